@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/register_words.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+// Turns the decoder field's text into the settings of the register it addresses.
+namespace travix {
+
+// Only a non-empty run of hexadecimal digits (either case, leading zeros
+// allowed) whose value is at most 0xFFFFFFFF parses. The text is taken as
+// bytes; anything else, non-ASCII bytes included, gives nullopt.
+std::optional<std::uint32_t> parseHexDatagram(std::string_view text);
+
+struct Assignment {
+    const FieldLayout* layout; // the setting, its control name and range
+    int value;                 // list index (MRES may be -1..-7: no entry), check or spin value
+};
+
+// Assignments in the order the page applies them; at most 8 per register.
+class Assignments {
+  public:
+    static constexpr std::size_t Capacity = 8;
+    void push(const FieldLayout* layout, int value) { items_[size_++] = {layout, value}; }
+    std::size_t size() const { return size_; }
+    const Assignment* begin() const { return items_.data(); }
+    const Assignment* end() const { return items_.data() + size_; }
+    const Assignment& operator[](std::size_t i) const { return items_[i]; }
+
+  private:
+    std::array<Assignment, Capacity> items_{};
+    std::size_t size_ = 0;
+};
+
+struct ParseFailure {};
+
+struct NoRegister {
+    std::uint32_t word;
+};
+
+struct DecodedRegister {
+    RegisterId id;
+    std::uint32_t word;
+    Assignments assignments;
+    // DRVCTRL only: bits 17..10 or 7..4 are set, so the word may be the
+    // coil-current form of the register rather than the step/direction form.
+    bool maybeCoilCurrent = false;
+};
+
+using DecodeResult = std::variant<ParseFailure, NoRegister, DecodedRegister>;
+
+// Selects the register by bits 19..17 and reads its settings; bits 31..20 and
+// the bits no setting uses are ignored.
+DecodeResult decodeWord(std::uint32_t word);
+
+DecodeResult decodeDatagram(std::string_view text);
+
+} // namespace travix
