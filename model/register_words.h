@@ -16,9 +16,9 @@ using RegisterWord = std::uint32_t;
 
 enum class RegisterId { DrvCtrl, ChopConf, SmartEn, SgcsConf, DrvConf };
 
-inline constexpr std::array<RegisterId, 5> AllRegisters{
-    RegisterId::DrvCtrl, RegisterId::ChopConf, RegisterId::SmartEn,
-    RegisterId::SgcsConf, RegisterId::DrvConf};
+inline constexpr std::array<RegisterId, 5> AllRegisters{RegisterId::DrvCtrl, RegisterId::ChopConf,
+                                                        RegisterId::SmartEn, RegisterId::SgcsConf,
+                                                        RegisterId::DrvConf};
 
 struct RegisterInfo {
     RegisterId id;
@@ -46,9 +46,9 @@ struct Setting {
 
 // How a setting's value becomes the code in its bits, and back.
 enum class CodeRule {
-    Offset,          // code = value + k
-    SubtractedFrom,  // code = k - value
-    TwosComplement,  // code = value in two's complement of the field's width
+    Offset,         // code = value + k
+    SubtractedFrom, // code = k - value
+    TwosComplement, // code = value in two's complement of the field's width
 };
 
 // Which chopper mode must be selected for a CHOPCONF setting to reach the word.

@@ -1,0 +1,84 @@
+#include "model/datagram_decoding.h"
+
+#include "model/field_codes.h"
+
+namespace travix {
+namespace {
+
+constexpr std::uint32_t SelectorMask = 0xE0000;
+// Bits 17..10 and 7..4 carry nothing in the step/direction form of DRVCTRL.
+constexpr std::uint32_t CoilCurrentBits = 0x3FCF0;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<RegisterId> selectRegister(std::uint32_t word) {
+    switch (word & SelectorMask) {
+    case 0x00000:
+    case 0x20000:
+        return RegisterId::DrvCtrl;
+    case 0x80000:
+        return RegisterId::ChopConf;
+    case 0xA0000:
+        return RegisterId::SmartEn;
+    case 0xC0000:
+        return RegisterId::SgcsConf;
+    case 0xE0000:
+        return RegisterId::DrvConf;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<std::uint32_t> parseHexDatagram(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+        if (value > 0xFFFFFFFFu)
+            return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+DecodeResult decodeWord(std::uint32_t word) {
+    const std::optional<RegisterId> id = selectRegister(word);
+    if (!id)
+        return NoRegister{word};
+
+    DecodedRegister decoded{*id, word, {}, false};
+    bool standardMode = true;
+    for (const FieldLayout& layout : registerLayout(*id)) {
+        if (!detail::reachesWord(layout, standardMode))
+            continue;
+        const int value = detail::valueOf(layout, detail::extractCode(layout, word));
+        if (detail::selectsChopperMode(layout))
+            standardMode = value == 0;
+        decoded.assignments.push(&layout, value);
+    }
+    if (*id == RegisterId::DrvCtrl)
+        decoded.maybeCoilCurrent = (word & CoilCurrentBits) != 0;
+    return decoded;
+}
+
+DecodeResult decodeDatagram(std::string_view text) {
+    const std::optional<std::uint32_t> word = parseHexDatagram(text);
+    if (!word)
+        return ParseFailure{};
+    return decodeWord(*word);
+}
+
+} // namespace travix

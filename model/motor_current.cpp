@@ -1,0 +1,116 @@
+#include "model/motor_current.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace travix {
+namespace {
+
+constexpr std::size_t Decimals = 3;
+constexpr std::size_t SignificantDigits = 5;
+
+// Any finite double written out exactly: at most 309 integer digits and 1074
+// fractional ones. Rounding needs the exact digit after the rounding position,
+// not one that printing has rounded already.
+constexpr int ExactFractionDigits = 1074;
+constexpr std::size_t ExactBufferSize = 1 + 309 + 1 + ExactFractionDigits;
+
+// Rounds the decimal digit string at `keep` digits, half away from zero: on the
+// exact expansion, the next digit alone decides. Returns true when the rounding
+// carried into a new leading digit.
+bool roundDigits(std::string& digits, std::size_t keep) {
+    const bool up = keep < digits.size() && digits[keep] >= '5';
+    digits.resize(keep);
+    if (!up)
+        return false;
+    for (std::size_t i = keep; i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
+// Five significant digits with an exponent, for values too large for the
+// fixed form: 123456.7 gives "1.2346E+05". `digits` starts with the first
+// significant digit; `exponent` is the power of ten of that digit.
+std::string exponentForm(std::string digits, int exponent) {
+    if (roundDigits(digits, SignificantDigits)) {
+        digits.pop_back();
+        ++exponent;
+    }
+    std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "E+";
+    if (exponent < 10)
+        text += '0';
+    text += std::to_string(exponent);
+    return text;
+}
+
+// Fixed-point text of a finite, non-negative value.
+std::string magnitudeText(double magnitude) {
+    static thread_local char buffer[ExactBufferSize];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                         std::chars_format::fixed, ExactFractionDigits);
+    const std::string_view exact(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t point = exact.find('.');
+    const std::string_view integerPart = exact.substr(0, point);
+    std::string digits(integerPart);
+    digits += exact.substr(point + 1);
+
+    const std::size_t significantIntegerDigits = integerPart == "0" ? 0 : integerPart.size();
+    if (significantIntegerDigits > SignificantDigits)
+        return exponentForm(digits, static_cast<int>(significantIntegerDigits) - 1);
+
+    // Three decimals, but no more than five significant digits allow.
+    const std::size_t decimals =
+        std::min<std::size_t>(Decimals, SignificantDigits - significantIntegerDigits);
+    std::size_t integerWidth = integerPart.size();
+    if (roundDigits(digits, integerWidth + decimals))
+        ++integerWidth;
+    if (integerWidth > SignificantDigits)
+        return exponentForm(digits, static_cast<int>(integerWidth) - 1);
+
+    std::string text = digits.substr(0, integerWidth) + "." + digits.substr(integerWidth);
+    text.append(Decimals - decimals, '0');
+    return text;
+}
+
+bool isZeroText(std::string_view text) {
+    return text.find_first_not_of("0.") == std::string_view::npos;
+}
+
+} // namespace
+
+std::optional<MotorCurrent> motorCurrent(double senseResistance, std::uint32_t currentScale,
+                                         double senseVoltage) {
+    if (!(senseResistance > 0))
+        return std::nullopt;
+    const double peak = (senseVoltage / senseResistance) * ((currentScale + 1.0) / 32.0);
+    return MotorCurrent{peak, peak / std::sqrt(2.0)};
+}
+
+std::string formatCurrent(double amperes) {
+    if (std::isnan(amperes))
+        return "NAN";
+    const bool negative = std::signbit(amperes);
+    const std::string text = std::isinf(amperes) ? "INF" : magnitudeText(std::fabs(amperes));
+    // A value that rounds to zero reads "0.000", never "-0.000".
+    return negative && !isZeroText(text) ? "-" + text : text;
+}
+
+CurrentTexts currentTexts(double senseResistance, std::uint32_t currentScale, double senseVoltage) {
+    const std::optional<MotorCurrent> current =
+        motorCurrent(senseResistance, currentScale, senseVoltage);
+    if (!current)
+        return {};
+    return {formatCurrent(current->rms), formatCurrent(current->peak)};
+}
+
+} // namespace travix

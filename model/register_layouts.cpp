@@ -1,0 +1,123 @@
+#include "model/register_words.h"
+
+// The field layout of every register, in page order. Each row says which
+// control holds the setting, the values it can take, how a value becomes its
+// code, and where the code's bits go in the word.
+namespace travix {
+namespace {
+
+using enum SettingKind;
+using enum CodeRule;
+using enum ChopperMode;
+
+constexpr FieldLayout field(std::string_view control, std::string_view name, SettingKind kind,
+                            int minimum, int maximum, CodeRule rule, int k, std::uint8_t wordLsb,
+                            std::uint8_t width, ChopperMode mode = Any) {
+    return {{control, name, kind, minimum, maximum}, rule, k, {{{wordLsb, width, 0}}}, 1, mode};
+}
+
+constexpr FieldLayout check(std::string_view control, std::string_view name, std::uint8_t bit,
+                            ChopperMode mode = Any) {
+    return field(control, name, Check, 0, 1, Offset, 0, bit, 1, mode);
+}
+
+constexpr FieldLayout list(std::string_view control, std::string_view name, int entries,
+                           std::uint8_t wordLsb, std::uint8_t width, ChopperMode mode = Any) {
+    return field(control, name, List, 0, entries - 1, Offset, 0, wordLsb, width, mode);
+}
+
+constexpr FieldLayout spin(std::string_view control, std::string_view name, int minimum,
+                           int maximum, std::uint8_t wordLsb, std::uint8_t width,
+                           ChopperMode mode = Any) {
+    return field(control, name, Spin, minimum, maximum, Offset, -minimum, wordLsb, width, mode);
+}
+
+constexpr FieldLayout DrvCtrlLayout[] = {
+    check("CheckDrvCtrlIntpol", "INTPOL", 9),
+    check("CheckDrvCtrlDEdge", "DEDGE", 8),
+    // Entry 0 is full step (code 8), entry 8 is 256 micro steps (code 0).
+    field("CbDrvCtrlMRes", "MRES", List, 0, 8, SubtractedFrom, 8, 0, 4),
+};
+
+constexpr FieldLayout ChopConfLayout[] = {
+    list("CbChopConfTbl", "TBL", 4, 15, 2),
+    list("CbChopConfChm", "CHM", 2, 14, 1),
+    check("CheckChopConfRndTf", "RNDTF", 13),
+    spin("EditChopConfTOff", "TOFF", 0, 15, 0, 4),
+    list("CbChopConfHDec", "HDEC", 4, 11, 2, Standard),
+    spin("EditChopConfHEnd", "HEND", -3, 12, 7, 4, Standard),
+    spin("EditChopConfHStart", "HSTR", 1, 8, 4, 3, Standard),
+    check("CheckChopConfFDMode", "FDMODE", 12, ConstantOffTime),
+    spin("EditChopConfSineWaveOffset", "OFFSET", -3, 12, 7, 4, ConstantOffTime),
+    // The fast decay time's bit 3 sits apart from its bits 2..0.
+    {{"CbChopConfFastDecayTime", "TFD", List, 0, 15},
+     Offset,
+     0,
+     {{{4, 3, 0}, {11, 1, 3}}},
+     2,
+     ConstantOffTime},
+};
+
+constexpr FieldLayout SmartEnLayout[] = {
+    list("CbSmartEnSEIMin", "SEIMIN", 2, 15, 1),    list("CbSmartEnSEDN", "SEDN", 4, 13, 2),
+    spin("EditSmartEnSEMax", "SEMAX", 0, 15, 8, 4), list("CbSmartEnSEUP", "SEUP", 4, 5, 2),
+    spin("EditSmartEnSEMin", "SEMIN", 0, 15, 0, 4),
+};
+
+constexpr FieldLayout SgcsConfLayout[] = {
+    check("CheckSGSConfSFilt", "SFILT", 16),
+    field("EditSGSConfSGT", "SGT", Spin, -64, 63, TwosComplement, 0, 8, 7),
+    spin("EditSGSConfCurrentScale", "CS", 0, 31, 0, 5),
+};
+
+constexpr FieldLayout DrvConfLayout[] = {
+    check("CheckDrvConfTestMode", "TST", 16),   list("CbDrvConfSLPH", "SLPH", 4, 14, 2),
+    list("CbDrvConfSLPL", "SLPL", 4, 12, 2),    check("CheckDrvConfDisS2G", "DISS2G", 10),
+    list("CbDrvConfTS2G", "TS2G", 4, 8, 2),     check("CheckDrvConfSDOff", "SDOFF", 7),
+    list("CbDrvConfVSense", "VSENSE", 2, 6, 1), list("CbDrvConfRdSel", "RDSEL", 4, 4, 2),
+};
+
+constexpr RegisterInfo Registers[] = {
+    {RegisterId::DrvCtrl, "DRVCTRL", "DRVCTRL:", "DrvCtrl", 0x00000},
+    {RegisterId::ChopConf, "CHOPCONF", "CHOPCONF:", "ChopConf", 0x80000},
+    {RegisterId::SmartEn, "SMARTEN", "SMARTEN:", "SmartEn", 0xA0000},
+    {RegisterId::SgcsConf, "SGCSCONF", "SGSCONF:", "SgsConf", 0xC0000},
+    {RegisterId::DrvConf, "DRVCONF", "DRVCONF:", "DrvConf", 0xE0000},
+};
+
+} // namespace
+
+const RegisterInfo& registerInfo(RegisterId id) {
+    return Registers[static_cast<int>(id)];
+}
+
+std::span<const FieldLayout> registerLayout(RegisterId id) {
+    switch (id) {
+    case RegisterId::DrvCtrl:
+        return DrvCtrlLayout;
+    case RegisterId::ChopConf:
+        return ChopConfLayout;
+    case RegisterId::SmartEn:
+        return SmartEnLayout;
+    case RegisterId::SgcsConf:
+        return SgcsConfLayout;
+    case RegisterId::DrvConf:
+        return DrvConfLayout;
+    }
+    return {};
+}
+
+const FieldLayout* findLayout(std::string_view control, RegisterId* owner) {
+    for (RegisterId id : AllRegisters) {
+        for (const FieldLayout& layout : registerLayout(id)) {
+            if (layout.setting.control == control) {
+                if (owner)
+                    *owner = id;
+                return &layout;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace travix

@@ -1,0 +1,105 @@
+#include "model/motor_current.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <string>
+
+using namespace travix;
+
+namespace {
+
+struct CurrentCase {
+    const char* name;
+    double r;
+    std::uint32_t cs;
+    double v;
+    const char* rms;
+    const char* peak;
+};
+
+TEST(MotorCurrent, TextsForTheWindowsOutputs) {
+    const CurrentCase cases[] = {
+        {"smallest scale, 310mV", 0.33, 0, 0.31, "0.021", "0.029"},
+        {"largest scale, 310mV", 0.33, 31, 0.31, "0.664", "0.939"},
+        {"largest scale, 165mV", 0.33, 31, 0.165, "0.354", "0.500"},
+        {"smallest scale, 165mV", 0.33, 0, 0.165, "0.011", "0.016"},
+        {"no sense voltage yet", 0.33, 31, 0.0, "0.000", "0.000"},
+        {"R zero empties both", 0.0, 31, 0.31, "", ""},
+        {"R negative empties both", -1.0, 31, 0.31, "", ""},
+        {"R NaN empties both", std::nan(""), 31, 0.31, "", ""},
+        {"R infinite gives zero", std::numeric_limits<double>::infinity(), 31, 0.31, "0.000",
+         "0.000"},
+        {"tiny R gives thousands of amperes", 0.0001, 31, 0.31, "2192.000", "3100.000"},
+    };
+    for (const auto& c : cases) {
+        const CurrentTexts texts = currentTexts(c.r, c.cs, c.v);
+        EXPECT_EQ(texts.rms, c.rms) << c.name;
+        EXPECT_EQ(texts.peak, c.peak) << c.name;
+    }
+}
+
+struct FormatCase {
+    const char* name;
+    double value;
+    const char* text;
+};
+
+TEST(FormatCurrent, ThreeDecimalsAtMostFiveSignificantDigits) {
+    const FormatCase cases[] = {
+        {"five significant digits then padded", 123.4567, "123.460"},
+        {"four integer digits keep one decimal", 1234.5678, "1234.600"},
+        {"five integer digits keep none", 12345.678, "12346.000"},
+        {"below one keeps three decimals", 0.0294, "0.029"},
+        {"zero", 0.0, "0.000"},
+        {"exact half rounds away from zero", 0.0625, "0.063"},
+        {"just below a half stays down", std::nextafter(0.0625, 0.0), "0.062"},
+        {"exact half at two decimals", 100.125, "100.130"},
+        {"exact half at no decimals", 12344.5, "12345.000"},
+        {"carry into a new digit", 9.9996, "10.000"},
+        {"carry at five significant digits", 999.996, "1000.000"},
+        {"tiny positive rounds to zero", 1e-300, "0.000"},
+        {"negative keeps its sign", -1.5, "-1.500"},
+        {"negative rounding to zero has no sign", -0.0001, "0.000"},
+        {"negative zero has no sign", -0.0, "0.000"},
+        {"six integer digits use an exponent", 123456.7, "1.2346E+05"},
+        {"rounding up to six digits uses an exponent", 99999.5, "1.0000E+05"},
+        {"largest double", std::numeric_limits<double>::max(), "1.7977E+308"},
+        {"infinity", std::numeric_limits<double>::infinity(), "INF"},
+        {"negative infinity", -std::numeric_limits<double>::infinity(), "-INF"},
+        {"not a number", std::nan(""), "NAN"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatCurrent(c.value), c.text) << c.name;
+}
+
+TEST(FormatCurrent, IgnoresACommaDecimalLocale) {
+    const std::locale previous = std::locale::global(std::locale::classic());
+    const std::string previousC = std::setlocale(LC_ALL, nullptr);
+    bool switched = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"}) {
+        try {
+            std::locale::global(std::locale(name));
+            std::setlocale(LC_ALL, name);
+            switched = std::string(std::localeconv()->decimal_point) == ",";
+            if (switched)
+                break;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    // Even where no comma locale is generated, a numpunct with "," proves the point.
+    struct CommaDecimal : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+    };
+    if (!switched)
+        std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    EXPECT_EQ(formatCurrent(123.4567), "123.460");
+    EXPECT_EQ(currentTexts(0.33, 31, 0.31).peak, "0.939");
+    std::setlocale(LC_ALL, previousC.c_str());
+    std::locale::global(previous);
+}
+
+} // namespace
