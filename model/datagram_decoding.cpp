@@ -9,15 +9,18 @@ constexpr std::uint32_t SelectorMask = 0xE0000;
 // Bits 17..10 and 7..4 carry nothing in the step/direction form of DRVCTRL.
 constexpr std::uint32_t CoilCurrentBits = 0x3FCF0;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+// Digit values by byte, -1 for every byte that is not a hexadecimal digit.
+constexpr std::array<std::int8_t, 256> HexDigits = [] {
+    std::array<std::int8_t, 256> digits{};
+    digits.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        digits[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) {
+        digits[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+        digits[static_cast<std::size_t>(c - 'A' + 'a')] = static_cast<std::int8_t>(c - 'A' + 10);
+    }
+    return digits;
+}();
 
 std::optional<RegisterId> selectRegister(std::uint32_t word) {
     switch (word & SelectorMask) {
@@ -44,7 +47,7 @@ std::optional<std::uint32_t> parseHexDatagram(std::string_view text) {
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : text) {
-        const int digit = hexDigit(c);
+        const int digit = HexDigits[static_cast<unsigned char>(c)];
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + static_cast<std::uint64_t>(digit);
@@ -59,19 +62,23 @@ DecodeResult decodeWord(std::uint32_t word) {
     if (!id)
         return NoRegister{word};
 
-    DecodedRegister decoded{*id, word, {}, false};
+    // Built in place: the result is returned on every keystroke-sized input,
+    // and copying its assignments would cost as much as reading them.
+    DecodeResult result{std::in_place_type<DecodedRegister>, *id, word, Assignments{}, false};
+    DecodedRegister& decoded = std::get<DecodedRegister>(result);
+    const FieldLayout* modeSelector = detail::chopperModeSelector();
     bool standardMode = true;
     for (const FieldLayout& layout : registerLayout(*id)) {
         if (!detail::reachesWord(layout, standardMode))
             continue;
         const int value = detail::valueOf(layout, detail::extractCode(layout, word));
-        if (detail::selectsChopperMode(layout))
+        if (&layout == modeSelector)
             standardMode = value == 0;
         decoded.assignments.push(&layout, value);
     }
     if (*id == RegisterId::DrvCtrl)
         decoded.maybeCoilCurrent = (word & CoilCurrentBits) != 0;
-    return decoded;
+    return result;
 }
 
 DecodeResult decodeDatagram(std::string_view text) {

@@ -78,10 +78,9 @@ constexpr bool reachesWord(const FieldLayout& layout, bool standardMode) {
     return false;
 }
 
-// The chopper mode precedes the settings that depend on it in CHOPCONF's
-// layout, so a single pass in layout order knows the mode when it needs it.
-constexpr bool selectsChopperMode(const FieldLayout& layout) {
-    return layout.setting.control == "CbChopConfChm";
-}
+// The chopper mode setting of CHOPCONF. It precedes the settings that depend
+// on it in the layout, so a single pass in layout order knows the mode when it
+// needs it.
+const FieldLayout* chopperModeSelector();
 
 } // namespace travix::detail

@@ -1,5 +1,7 @@
 #include "model/register_words.h"
 
+#include "model/field_codes.h"
+
 // The field layout of every register, in page order. Each row says which
 // control holds the setting, the values it can take, how a value becomes its
 // code, and where the code's bits go in the word.
@@ -86,6 +88,10 @@ constexpr RegisterInfo Registers[] = {
 };
 
 } // namespace
+
+const FieldLayout* detail::chopperModeSelector() {
+    return &ChopConfLayout[1];
+}
 
 const RegisterInfo& registerInfo(RegisterId id) {
     return Registers[static_cast<int>(id)];

@@ -13,11 +13,12 @@ RegisterWord composeWord(RegisterId id, std::span<const int> values) {
         throw std::invalid_argument("composeWord: one value per setting of the register expected");
 
     RegisterWord word = registerInfo(id).base;
+    const FieldLayout* modeSelector = detail::chopperModeSelector();
     bool standardMode = true;
     for (std::size_t i = 0; i < layout.size(); ++i) {
         if (!detail::reachesWord(layout[i], standardMode))
             continue;
-        if (detail::selectsChopperMode(layout[i]))
+        if (&layout[i] == modeSelector)
             standardMode = values[i] == 0;
         word |= detail::placeCode(layout[i], detail::codeOf(layout[i], values[i]));
     }
