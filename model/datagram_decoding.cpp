@@ -64,8 +64,10 @@ DecodeResult decodeWord(std::uint32_t word) {
 
     // Built in place: the result is returned on every keystroke-sized input,
     // and copying its assignments would cost as much as reading them.
-    DecodeResult result{std::in_place_type<DecodedRegister>, *id, word, Assignments{}, false};
+    DecodeResult result{std::in_place_type<DecodedRegister>};
     DecodedRegister& decoded = std::get<DecodedRegister>(result);
+    decoded.id = *id;
+    decoded.word = word;
     const FieldLayout* modeSelector = detail::chopperModeSelector();
     bool standardMode = true;
     for (const FieldLayout& layout : registerLayout(*id)) {

@@ -39,12 +39,12 @@ class Assignments {
 struct ParseFailure {};
 
 struct NoRegister {
-    std::uint32_t word;
+    std::uint32_t word = 0;
 };
 
 struct DecodedRegister {
-    RegisterId id;
-    std::uint32_t word;
+    RegisterId id = RegisterId::DrvCtrl;
+    std::uint32_t word = 0;
     Assignments assignments;
     // DRVCTRL only: bits 17..10 or 7..4 are set, so the word may be the
     // coil-current form of the register rather than the step/direction form.
