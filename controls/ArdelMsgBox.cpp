@@ -229,9 +229,11 @@ int MsgBoxPos(const QString& text, MsgKind kind, MsgButtons buttons, int helpCon
     // keeps its place in the middle of the screen.
     const QWidget* mainWindow = QApplication::activeWindow();
     if (x < 0 && y < 0 && mainWindow != nullptr) {
-        const QRect frame = mainWindow->frameGeometry();
-        form->move(frame.x() + (frame.width() - form->width()) / 2,
-                   frame.y() + (frame.height() - form->height()) / 2);
+        // Client areas are centred on each other: the frame of a window not yet shown is unknown.
+        const QRect client = mainWindow->geometry();
+        form->setGeometry(client.x() + (client.width() - form->width()) / 2,
+                          client.y() + (client.height() - form->height()) / 2, form->width(),
+                          form->height());
     }
     return form->exec();
 }
