@@ -1,0 +1,77 @@
+#include "cli/command_line.h"
+
+#include "cli/usage_error.h"
+
+#include <algorithm>
+
+namespace travix::cli {
+namespace {
+
+bool contains(std::initializer_list<std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool isOption(std::string_view arg) {
+    return arg.size() > 1 && arg.front() == '-';
+}
+
+} // namespace
+
+CommandLine::CommandLine(std::span<const std::string_view> args, const OptionSpec& spec) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || !isOption(arg)) {
+            operands_.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        if (contains(spec.flags, name)) {
+            if (equals != std::string_view::npos)
+                throw UsageError(std::string(name) + " takes no value");
+            if (!flags_.emplace(name).second)
+                throw UsageError(std::string(name) + " is given twice");
+            continue;
+        }
+        if (!contains(spec.valueOptions, name))
+            throw UsageError("unknown option " + std::string(arg));
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            throw UsageError(std::string(name) + " needs a value");
+        }
+        if (!values_.emplace(name, value).second)
+            throw UsageError(std::string(name) + " is given twice");
+    }
+}
+
+bool CommandLine::has(std::string_view option) const {
+    return flags_.contains(option) || values_.contains(option);
+}
+
+std::optional<std::string_view> CommandLine::value(std::string_view option) const {
+    const auto it = values_.find(option);
+    if (it == values_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool asksForHelp(std::span<const std::string_view> args) {
+    for (std::string_view arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
+
+} // namespace travix::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Splits a command's arguments into options and operands. Options are long
+// ("--json", "--rsense 0.33" or "--rsense=0.33"); "--" ends them, so that an
+// operand may start with "-". Unknown options, a missing value and an option
+// given twice are UsageErrors.
+namespace travix::cli {
+
+struct OptionSpec {
+    std::initializer_list<std::string_view> flags;        // options without a value
+    std::initializer_list<std::string_view> valueOptions; // options with one value
+};
+
+class CommandLine {
+  public:
+    CommandLine(std::span<const std::string_view> args, const OptionSpec& spec);
+
+    bool has(std::string_view option) const;
+    std::optional<std::string_view> value(std::string_view option) const;
+    const std::vector<std::string_view>& operands() const { return operands_; }
+
+  private:
+    std::set<std::string, std::less<>> flags_;
+    std::map<std::string, std::string_view, std::less<>> values_;
+    std::vector<std::string_view> operands_;
+};
+
+// "--help" or "-h" anywhere before "--".
+bool asksForHelp(std::span<const std::string_view> args);
+
+} // namespace travix::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/datagram_decoding.h"
+
+#include <string_view>
+
+// How the decode command prints what a datagram holds; one implementation per
+// output format. Malformed datagrams never reach a writer: they are reported
+// on standard error.
+namespace travix::cli {
+
+// The window's note for a DRVCTRL word that uses bits the step/direction form leaves clear.
+inline constexpr std::string_view CoilCurrentNote = "This can also be coil current data.";
+
+class DecodeWriter {
+  public:
+    virtual ~DecodeWriter() = default;
+    virtual void write(const NoRegister& datagram) = 0;
+    virtual void write(const DecodedRegister& datagram) = 0;
+};
+
+} // namespace travix::cli

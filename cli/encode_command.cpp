@@ -1,0 +1,85 @@
+#include "cli/encode_command.h"
+
+#include "cli/command_line.h"
+#include "cli/error_report.h"
+#include "cli/form_settings.h"
+#include "cli/register_names.h"
+#include "cli/setting_values.h"
+#include "cli/usage_error.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace travix::cli {
+namespace {
+
+constexpr int DisplayBits = 20;
+
+struct SettingAssignment {
+    std::size_t index;
+    int value;
+};
+
+SettingAssignment parseAssignment(RegisterId id, std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        throw UsageError("\"" + std::string(text) + "\" is not SETTING=VALUE");
+    const std::size_t index = settingIndex(id, text.substr(0, equals));
+    const Setting& setting = registerLayout(id)[index].setting;
+    return {index, parseSettingValue(setting, text.substr(equals + 1))};
+}
+
+// A setting reaches the word when its smallest and largest values give
+// different words. Only CHOPCONF has settings that may not: those of the
+// chopper mode that CHM does not select.
+bool reachesWord(RegisterId id, std::vector<int> values, std::size_t index) {
+    const Setting& setting = registerLayout(id)[index].setting;
+    values[index] = setting.minimum;
+    const RegisterWord atMinimum = composeWord(id, values);
+    values[index] = setting.maximum;
+    return composeWord(id, values) != atMinimum;
+}
+
+void noteUnusedSettings(RegisterId id, const std::vector<int>& values,
+                        std::span<const SettingAssignment> given, std::ostream& err) {
+    for (const SettingAssignment& assignment : given) {
+        if (!reachesWord(id, values, assignment.index))
+            reportError(err,
+                        "note: " + std::string(registerLayout(id)[assignment.index].setting.field) +
+                            " does not reach the " + std::string(registerInfo(id).name) +
+                            " word in the chopper mode selected");
+    }
+}
+
+} // namespace
+
+ExitStatus runEncode(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    try {
+        const CommandLine commandLine(args, {});
+        const std::vector<std::string_view>& operands = commandLine.operands();
+        if (operands.empty())
+            throw UsageError("encode needs a register: " + registerNameList());
+        const std::optional<RegisterId> id = parseRegisterName(operands.front());
+        if (!id)
+            throw UsageError("unknown register \"" + std::string(operands.front()) +
+                             "\"; registers: " + registerNameList());
+
+        std::vector<int> values = initialValues(*id);
+        std::vector<SettingAssignment> given;
+        for (std::size_t i = 1; i < operands.size(); ++i) {
+            given.push_back(parseAssignment(*id, operands[i]));
+            values[given.back().index] = given.back().value;
+        }
+        noteUnusedSettings(*id, values, given, err);
+
+        const RegisterWord word = composeWord(*id, values);
+        out << hexText(word) << ' ' << IntToBinStr(word, DisplayBits) << '\n';
+        return ExitStatus::Success;
+    } catch (const UsageError& error) {
+        reportError(err, error.what());
+        return ExitStatus::UsageError;
+    }
+}
+
+} // namespace travix::cli
