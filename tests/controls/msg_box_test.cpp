@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -243,6 +244,10 @@ TEST_P(AnswerTest, ReturnsTheModalResult) {
         }
     });
     EXPECT_EQ(MsgBox(decoderError, MsgKind::Error, row.buttons, 0), row.expectedResult);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* window) {
+        return qobject_cast<TMessageForm*>(window) != nullptr;
+    })) << "the dialog outlived MsgBox";
 }
 
 INSTANTIATE_TEST_SUITE_P(
