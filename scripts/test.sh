@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a bounded run of the fuzzers, then the suite in
+# the default build, whose CTest summary closes the output.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/ensure-packages.sh"
 cd "$root"
-cmake --preset default
+
+echo "== Sanitizer build and tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan
+
+echo "== Fuzzers, bounded run"
+scripts/fuzz.sh "${TRAVIX_FUZZ_SECONDS:-20}"
+
+echo "== Default build and tests"
+cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default
