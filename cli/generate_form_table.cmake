@@ -123,8 +123,13 @@ foreach(piece IN LISTS pieces)
     if(tag MATCHES "class=\"([^\"]*)\"")
         set(class "${CMAKE_MATCH_1}")
     endif()
-    string(LENGTH "${tag}" tag_length)
-    string(SUBSTRING "${piece}" ${tag_length} -1 body)
+    # A widget written as <widget .../> has no properties of its own.
+    if(tag MATCHES "/$")
+        set(body "")
+    else()
+        string(LENGTH "${tag}" tag_length)
+        string(SUBSTRING "${piece}" ${tag_length} -1 body)
+    endif()
 
     string(REGEX MATCHALL
         "<item>${space}<property name=\"text\">${space}<string[^>]*(/>|>[^<]*</string>)"

@@ -11,7 +11,8 @@ namespace travix::cli {
 namespace {
 
 constexpr std::size_t LineWidth = 79;
-constexpr std::string_view ValueIndent = "              ";
+constexpr std::size_t FieldColumn = 8;
+constexpr std::size_t ControlColumn = 28;
 
 std::string padded(std::string_view text, std::size_t width) {
     std::string line(text);
@@ -37,15 +38,17 @@ std::vector<std::string> valueWords(const Setting& setting) {
     return words;
 }
 
+// "    FIELD   CONTROL   VALUES", the values wrapped under each other.
 std::string settingLines(const Setting& setting) {
-    std::string text = "    " + padded(setting.field, 8);
-    std::size_t column = text.size();
+    std::string text =
+        "    " + padded(setting.field, FieldColumn) + padded(setting.control, ControlColumn);
+    const std::size_t valueIndent = text.size();
+    std::size_t column = valueIndent;
     bool firstWord = true;
     for (const std::string& word : valueWords(setting)) {
         if (!firstWord && column + 1 + word.size() > LineWidth) {
-            text += "\n    ";
-            text += ValueIndent;
-            column = 4 + ValueIndent.size();
+            text += "\n" + std::string(valueIndent, ' ');
+            column = valueIndent;
         } else if (!firstWord) {
             text += ' ';
             ++column;
@@ -54,7 +57,7 @@ std::string settingLines(const Setting& setting) {
         column += word.size();
         firstWord = false;
     }
-    return text + "   (" + std::string(setting.control) + ")\n";
+    return text + "\n";
 }
 
 std::string settingsOfEveryRegister() {

@@ -1,0 +1,213 @@
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> currentArgs(std::vector<std::string> options) {
+    options.insert(options.begin(), "current");
+    return options;
+}
+
+struct ForwardCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string rms;
+    std::string peak;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const ForwardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CurrentForward : public testing::TestWithParam<ForwardCase> {};
+
+TEST_P(CurrentForward, PrintsRmsAndPeakAsTheWindowShowsThem) {
+    const ForwardCase& c = GetParam();
+    const ToolRun run = runTool(currentArgs(c.options));
+    EXPECT_EQ(run.out, "RMS current:  " + c.rms + " A\nPeak current: " + c.peak + " A\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CurrentForward,
+    testing::Values(
+        ForwardCase{
+            "CS31_310mV", {"--rsense", "0.33", "--cs", "31", "--vsense", "310"}, "0.664", "0.939"},
+        ForwardCase{
+            "CS31_165mV", {"--rsense", "0.33", "--cs", "31", "--vsense", "165"}, "0.354", "0.500"},
+        ForwardCase{"CS0_310mV_window_start",
+                    {"--rsense", "0.33", "--cs", "0", "--vsense", "310"},
+                    "0.021",
+                    "0.029"},
+        ForwardCase{"CS0_165mV_with_unit_and_equals_form",
+                    {"--rsense=0.33", "--cs=0", "--vsense=165mV"},
+                    "0.011",
+                    "0.016"},
+        ForwardCase{"Options_in_any_order_and_exponent_notation",
+                    {"--vsense", "310", "--cs", "31", "--rsense", "3.3e-1"},
+                    "0.664",
+                    "0.939"},
+        ForwardCase{"Tiny_resistor_gives_five_significant_digits",
+                    {"--rsense", "0.001", "--cs", "31", "--vsense", "310"},
+                    "219.200",
+                    "310.000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct InverseCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string cs;
+    std::string vsense;
+    std::string rms;
+    std::string peak;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const InverseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CurrentInverse : public testing::TestWithParam<InverseCase> {};
+
+TEST_P(CurrentInverse, FindsTheLargestCurrentNotAboveTheTarget) {
+    const InverseCase& c = GetParam();
+    const ToolRun run = runTool(currentArgs(c.options));
+    EXPECT_EQ(run.out, "CS:           " + c.cs + "\nVSENSE:       " + c.vsense +
+                           "\nRMS current:  " + c.rms + " A\nPeak current: " + c.peak + " A\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CurrentInverse,
+    testing::Values(
+        // CS 24 at 310 mV would give 0.519 A.
+        InverseCase{"RMS_half_ampere",
+                    {"--rsense", "0.33", "--rms", "0.5"},
+                    "23",
+                    "310mV",
+                    "0.498",
+                    "0.705"},
+        // 165 mV / 0.33 ohm is exactly the target, despite the rounding of both decimals.
+        InverseCase{"Peak_target_reached_exactly",
+                    {"--rsense", "0.33", "--peak", "0.5"},
+                    "31",
+                    "165mV",
+                    "0.354",
+                    "0.500"},
+        // CS 7 at 310 mV gives 0.16606 A, CS 14 at 165 mV 0.16573 A: both read 0.166.
+        InverseCase{"Currents_that_read_the_same_prefer_the_larger_CS",
+                    {"--rsense", "0.33", "--rms", "0.1661"},
+                    "14",
+                    "165mV",
+                    "0.166",
+                    "0.234"},
+        InverseCase{"Target_above_every_setting_gives_the_largest",
+                    {"--rsense", "0.33", "--peak", "100"},
+                    "31",
+                    "310mV",
+                    "0.664",
+                    "0.939"},
+        InverseCase{"Smallest_setting_reached_exactly",
+                    {"--rsense", "0.33", "--peak", "0.015625"},
+                    "0",
+                    "165mV",
+                    "0.011",
+                    "0.016"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CurrentInverse, TargetBelowCs0At165mVIsReportedWithTheLeastCurrent) {
+    const ToolRun run = runTool({"current", "--rsense", "0.33", "--rms", "0.01"});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "travix-datagram: no setting gives 0.01 A RMS or less with 0.33 ohms; the "
+                       "least is 0.011 A, at CS 0 and VSENSE 165mV\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(runTool({"current", "--rsense", "0.33", "--peak", "0"}).status, 1);
+}
+
+struct BadNumberCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string err;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const BadNumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CurrentBadInput : public testing::TestWithParam<BadNumberCase> {};
+
+TEST_P(CurrentBadInput, IsAUsageErrorWithNothingOnStandardOutput) {
+    const BadNumberCase& c = GetParam();
+    const ToolRun run = runTool(currentArgs(c.options));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "travix-datagram: " + c.err + "\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+const std::string RsenseError = "--rsense takes a resistance in ohms above 0, not ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, CurrentBadInput,
+    testing::Values(
+        BadNumberCase{
+            "Resistance_not_a_number", {"--rsense", "abc", "--rms", "1"}, RsenseError + "\"abc\""},
+        BadNumberCase{"Resistance_with_decimal_comma",
+                      {"--rsense", "0,33", "--rms", "1"},
+                      RsenseError + "\"0,33\""},
+        BadNumberCase{"Resistance_zero", {"--rsense", "0", "--rms", "1"}, RsenseError + "\"0\""},
+        BadNumberCase{
+            "Resistance_negative", {"--rsense", "-0.33", "--rms", "1"}, RsenseError + "\"-0.33\""},
+        BadNumberCase{
+            "Resistance_infinite", {"--rsense", "inf", "--rms", "1"}, RsenseError + "\"inf\""},
+        BadNumberCase{"Resistance_missing", {"--rms", "1"}, "current needs --rsense OHMS"},
+        BadNumberCase{"CS_above_31",
+                      {"--rsense", "0.33", "--cs", "32", "--vsense", "310"},
+                      "--cs takes an integer in 0..31, not \"32\""},
+        BadNumberCase{"CS_negative",
+                      {"--rsense", "0.33", "--cs", "-1", "--vsense", "310"},
+                      "--cs takes an integer in 0..31, not \"-1\""},
+        BadNumberCase{"CS_fraction",
+                      {"--rsense", "0.33", "--cs", "1.5", "--vsense", "310"},
+                      "--cs takes an integer in 0..31, not \"1.5\""},
+        BadNumberCase{"VSENSE_other_than_310_or_165",
+                      {"--rsense", "0.33", "--cs", "1", "--vsense", "300"},
+                      "--vsense takes 310 or 165 (millivolts), not \"300\""},
+        BadNumberCase{"VSENSE_in_volts",
+                      {"--rsense", "0.33", "--cs", "1", "--vsense", "0.31"},
+                      "--vsense takes 310 or 165 (millivolts), not \"0.31\""},
+        BadNumberCase{"CS_without_VSENSE",
+                      {"--rsense", "0.33", "--cs", "1"},
+                      "current needs both --cs N and --vsense 310|165"},
+        BadNumberCase{"Negative_target",
+                      {"--rsense", "0.33", "--rms", "-0.1"},
+                      "--rms takes a current in amperes, 0 or more, not \"-0.1\""},
+        BadNumberCase{"Target_not_a_number",
+                      {"--rsense", "0.33", "--peak", "1A"},
+                      "--peak takes a current in amperes, 0 or more, not \"1A\""},
+        BadNumberCase{"Both_forward_and_inverse",
+                      {"--rsense", "0.33", "--cs", "1", "--vsense", "310", "--rms", "1"},
+                      "current takes either --cs and --vsense, or --rms, or --peak"},
+        BadNumberCase{"Neither_forward_nor_inverse",
+                      {"--rsense", "0.33"},
+                      "current takes either --cs and --vsense, or --rms, or --peak"},
+        BadNumberCase{"RMS_and_peak_together",
+                      {"--rsense", "0.33", "--rms", "1", "--peak", "1"},
+                      "current takes either --rms or --peak, not both"},
+        BadNumberCase{"Option_given_twice",
+                      {"--rsense", "0.33", "--rsense", "0.5", "--rms", "1"},
+                      "--rsense is given twice"},
+        BadNumberCase{"Option_without_value", {"--rms", "1", "--rsense"}, "--rsense needs a value"},
+        BadNumberCase{
+            "Unknown_option", {"--rsense", "0.33", "--amps", "1"}, "unknown option --amps"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

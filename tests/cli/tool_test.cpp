@@ -1,0 +1,83 @@
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Tool, VersionIsTheProjectVersion) {
+    const ToolRun run = runTool({"--version"});
+    EXPECT_EQ(run.out, "1.0.0.0\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+struct HelpCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string firstLine;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Help : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(Help, GoesToStandardOutputWithStatus0) {
+    const ToolRun run = runTool(GetParam().args);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), GetParam().firstLine);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, Help,
+    testing::Values(
+        HelpCase{"Tool", {"--help"}, "Usage: travix-datagram COMMAND [ARGUMENT ...]"},
+        HelpCase{
+            "Decode", {"decode", "--help"}, "Usage: travix-datagram decode [--json] [HEX ...]"},
+        HelpCase{"Decode_help_wins_over_bad_datagrams",
+                 {"decode", "zz", "-h"},
+                 "Usage: travix-datagram decode [--json] [HEX ...]"},
+        HelpCase{"Encode",
+                 {"encode", "CHOPCONF", "--help"},
+                 "Usage: travix-datagram encode REGISTER [SETTING=VALUE ...]"},
+        HelpCase{"Current",
+                 {"current", "--help"},
+                 "Usage: travix-datagram current --rsense OHMS --cs N --vsense 310|165"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Help, EncodeListsEverySettingWithTheFormsCaptions) {
+    const std::string help = runTool({"encode", "--help"}).out;
+    EXPECT_NE(
+        help.find("    MRES    CbDrvCtrlMRes               #0=\"Fullstep\" #1=\"2\" #2=\"4\""),
+        std::string::npos)
+        << help;
+    EXPECT_NE(help.find("#3=\"3  - Reserved\""), std::string::npos);
+    EXPECT_NE(help.find("    SGT     EditSGSConfSGT              -64..63\n"), std::string::npos);
+    EXPECT_NE(help.find("    DISS2G  CheckDrvConfDisS2G          0|1\n"), std::string::npos);
+    for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+}
+
+TEST(Tool, NoArgumentsPrintsTheHelpOnStandardErrorWithStatus2) {
+    const ToolRun run = runTool({});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, 6), "Usage:");
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(Tool, UnknownCommandIsAUsageError) {
+    const ToolRun run = runTool({"compose", "DRVCTRL"});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "travix-datagram: unknown command \"compose\"; commands: decode, encode, "
+                       "current (see --help)\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+} // namespace
