@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/register_words.h"
+#include "ui/ConfigTravikMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// A fresh, shown configurator window per test, and the user's hands on it:
+// every change goes through mouse clicks and key presses on controls found by
+// their object names.
+class WindowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    template <class Control> Control* control(const QString& name) const {
+        auto* found = window->findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << "no control " << name.toStdString();
+        return found;
+    }
+    QString text(const QString& labelName) const { return control<QLabel>(labelName)->text(); }
+
+    // Brings the page that holds the control to the front by clicking its tab.
+    void showPageOf(QWidget* widget);
+    // Opens the list's popup with the mouse and picks the entry with the keyboard.
+    void pickEntry(QComboBox* list, int index);
+    void pickEntry(const QString& listName, int index) {
+        pickEntry(control<QComboBox>(listName), index);
+    }
+    void clickCheck(QCheckBox* check);
+    void clickCheck(const QString& checkName) { clickCheck(control<QCheckBox>(checkName)); }
+    // Selects the field's whole text and types over it.
+    void typeInto(QWidget* field, const QString& typed);
+    void typeInto(const QString& fieldName, const QString& typed) {
+        typeInto(control<QWidget>(fieldName), typed);
+    }
+
+    // Sets a setting of the layout to value through user input: a list entry,
+    // a check box click when the state differs, a typed spin value.
+    void setByUser(const travix::Setting& setting, int value);
+    // The setting's value as its control shows it.
+    int shownValue(const travix::Setting& setting) const;
+    std::vector<int> shownValues(travix::RegisterId id) const;
+
+    std::array<travix::RegisterWord, 5> words() const;
+    static travix::RegisterWord wordOf(const std::array<travix::RegisterWord, 5>& all,
+                                       travix::RegisterId id) {
+        return all[static_cast<std::size_t>(id)];
+    }
+    // The hex and binary display fields of a register.
+    static QString hexFieldName(travix::RegisterId id);
+    static QString binaryFieldName(travix::RegisterId id);
+
+    std::unique_ptr<TFormConfigTravik> window;
+};

@@ -1,0 +1,40 @@
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using ErrorDisplay = WindowFixture;
+
+// A handler that fails (here: its page has lost a control) must not end the
+// program: the application shows the error's text and its event loop goes on.
+TEST_F(ErrorDisplay, AFailingHandlerShowsItsErrorAndTheWindowGoesOn) {
+    delete control<QCheckBox>(QStringLiteral("CheckDrvCtrlDEdge"));
+
+    QString shownError;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, window.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        shownError = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start();
+    clickCheck(QStringLiteral("CheckDrvCtrlIntpol"));
+
+    EXPECT_TRUE(shownError.contains(QStringLiteral("CheckDrvCtrlDEdge")))
+        << shownError.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(window->DrvCtrl, 0x00008u) << "the failed handler stored nothing";
+    ASSERT_NO_FATAL_FAILURE(pickEntry(QStringLiteral("CbSmartEnSEUP"), 3));
+    EXPECT_EQ(window->SmartEn, 0xA0060u);
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "WindowFixture.h"
+
+#include "ui/PageSettings.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct AppliedCase {
+    const char* name;
+    const char* control;
+    int applied;
+    int shown; // what the control then holds
+};
+
+void PrintTo(const AppliedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const AppliedCase AppliedCases[] = {
+    {"ListIndexTakesItsEntry", "CbDrvCtrlMRes", 8, 8},
+    {"ListIndexMinusOneLeavesNoSelection", "CbDrvCtrlMRes", -1, -1},
+    {"ListIndexBelowMinusOneLeavesNoSelection", "CbDrvCtrlMRes", -7, -1},
+    {"ListIndexPastTheEntriesLeavesNoSelection", "CbChopConfTbl", 4, -1},
+    {"CheckOneChecks", "CheckDrvCtrlIntpol", 1, 1},
+    {"SpinValueWithinRange", "EditSGSConfSGT", -64, -64},
+    {"SpinValueAboveRangeIsClamped", "EditChopConfTOff", 99, 15},
+};
+
+class AppliedSetting : public WindowFixture, public ::testing::WithParamInterface<AppliedCase> {};
+
+TEST_P(AppliedSetting, ReadsBackAsItsControlHoldsIt) {
+    const AppliedCase& row = GetParam();
+    travix::RegisterId id{};
+    const travix::FieldLayout* layout = travix::findLayout(row.control, &id);
+    ASSERT_NE(layout, nullptr);
+    applySetting(window.get(), *layout, row.applied);
+    EXPECT_EQ(shownValue(layout->setting), row.shown);
+    EXPECT_EQ(readSetting(window.get(), layout->setting), row.shown);
+    EXPECT_EQ(readSettings(window.get(), id), shownValues(id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, AppliedSetting, ::testing::ValuesIn(AppliedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using UpdateGuard = WindowFixture;
+
+// How a decoded datagram reaches a page: settings written under the guard
+// leave the word alone until the page's handler runs once.
+TEST_F(UpdateGuard, HoldsTheWordUntilThePageHandlerRuns) {
+    window->NoUpdate = true;
+    applySetting(window.get(), *travix::findLayout("CheckDrvCtrlIntpol"), 1);
+    applySetting(window.get(), *travix::findLayout("CbDrvCtrlMRes"), -1);
+    applySetting(window.get(), *travix::findLayout("CheckDrvCtrlDEdge"), 1);
+    EXPECT_EQ(window->DrvCtrl, 0x00008u);
+    EXPECT_EQ(text(QStringLiteral("StaticDrvCtrlHex")), QStringLiteral(" 000008"));
+
+    window->NoUpdate = false;
+    window->CbDrvCtrlMResChange();
+    EXPECT_EQ(window->DrvCtrl, 0x00309u) << "no resolution selected gives MRES 9";
+    EXPECT_EQ(text(QStringLiteral("StaticDrvCtrlHex")), QStringLiteral(" 000309"));
+}
+
+TEST(PageSettings, AControlOfTheWrongKindIsAFault) {
+    QWidget form;
+    QSpinBox impostor(&form);
+    impostor.setObjectName(QStringLiteral("CbDrvCtrlMRes"));
+    EXPECT_THROW(readSetting(&form, travix::findLayout("CbDrvCtrlMRes")->setting),
+                 std::runtime_error);
+}
+
+} // namespace

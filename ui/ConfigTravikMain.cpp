@@ -1,0 +1,207 @@
+#include "ui/ConfigTravikMain.h"
+
+#include "ui/ConfigTravikUtils.h"
+#include "ui/FeaturePage.h"
+#include "ui/FormFont.h"
+#include "ui/GroupBoxStyle.h"
+#include "ui/PageSettings.h"
+#include "ui_ConfigTravikMain.h"
+
+#include "controls/TravixApplication.h"
+#include "model/motor_current.h"
+
+#include <QDesktopServices>
+#include <QScreen>
+
+using travix::RegisterId;
+
+// The resources live in a static library, whose initialiser the linker would
+// drop; outside any namespace, as the initialiser's declaration must be.
+static void registerResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(travix_ui);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace {
+
+constexpr Qt::WindowFlags FixedWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+QString displayed(const std::string& rendering) {
+    return QString::fromStdString(travix::displayText(rendering));
+}
+
+// A disabled control greys out its caption too: the label that names it.
+void setEnabledWithLabels(QWidget* form, QWidget* control, bool enabled) {
+    control->setEnabled(enabled);
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            label->setEnabled(enabled);
+}
+
+} // namespace
+
+TFormConfigTravik::TFormConfigTravik(QWidget* parent)
+    : QWidget(parent, FixedWindowFlags), ui(std::make_unique<Ui::TFormConfigTravik>()) {
+    registerResources();
+    setFont(formFont());
+    ui->setupUi(this);
+    auto* groupBoxStyle = new TGroupBoxStyle;
+    groupBoxStyle->setParent(this);
+    for (QGroupBox* box : findChildren<QGroupBox*>())
+        box->setStyle(groupBoxStyle);
+    setFixedSize(size());
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    connectHandlers();
+    FormCreate();
+}
+
+TFormConfigTravik::~TFormConfigTravik() = default;
+
+TFormConfigTravik::PageHandler TFormConfigTravik::pageHandler(RegisterId id) {
+    switch (id) {
+    case RegisterId::DrvCtrl:
+        return &TFormConfigTravik::CbDrvCtrlMResChange;
+    case RegisterId::ChopConf:
+        return &TFormConfigTravik::CbChopConfChmChange;
+    case RegisterId::SmartEn:
+        return &TFormConfigTravik::CbSmartEnSEIMinChange;
+    case RegisterId::SgcsConf:
+        return &TFormConfigTravik::CheckSGSConfSFiltClick;
+    case RegisterId::DrvConf:
+        return &TFormConfigTravik::CheckDrvConfTestModeClick;
+    }
+    return nullptr;
+}
+
+void TFormConfigTravik::connectHandlers() {
+    for (RegisterId id : travix::AllRegisters)
+        connectSettings(this, id, this, pageHandler(id));
+    connect(ui->EditRSense, &QLineEdit::textChanged, this, &TFormConfigTravik::EditRSenseChange);
+    connect(ui->ImgEcoStride, &TClickableLabel::clicked, this,
+            &TFormConfigTravik::ImgEcoStrideClick);
+}
+
+void TFormConfigTravik::FormCreate() {
+    // The system menu needs no editing: the window flags offer no maximize
+    // command and the fixed size leaves nothing to resize.
+    fixNumberFormat();
+    ui->EditRSense->setValue(0.33);
+    ui->PageControl->setCurrentWidget(ui->TabDrvCtrl);
+    for (RegisterId id : travix::AllRegisters)
+        (this->*pageHandler(id))();
+}
+
+void TFormConfigTravik::CbDrvCtrlMResChange() {
+    if (NoUpdate)
+        return;
+    composeAndShow(RegisterId::DrvCtrl);
+}
+
+void TFormConfigTravik::CbChopConfChmChange() {
+    if (NoUpdate)
+        return;
+    enableChopperModeControls();
+    composeAndShow(RegisterId::ChopConf);
+}
+
+void TFormConfigTravik::CbSmartEnSEIMinChange() {
+    if (NoUpdate)
+        return;
+    composeAndShow(RegisterId::SmartEn);
+}
+
+void TFormConfigTravik::CheckSGSConfSFiltClick() {
+    if (NoUpdate)
+        return;
+    composeAndShow(RegisterId::SgcsConf);
+    CurrentScale = static_cast<std::uint32_t>(ui->EditSGSConfCurrentScale->value());
+    EditRSenseChange();
+}
+
+void TFormConfigTravik::CheckDrvConfTestModeClick() {
+    if (NoUpdate)
+        return;
+    composeAndShow(RegisterId::DrvConf);
+    SenseVoltage = ui->CbDrvConfVSense->currentIndex() != 0 ? travix::SenseVoltageLow
+                                                            : travix::SenseVoltageHigh;
+    EditRSenseChange();
+}
+
+void TFormConfigTravik::EditRSenseChange() {
+    const travix::CurrentTexts texts =
+        travix::currentTexts(ui->EditRSense->Value(), CurrentScale, SenseVoltage);
+    ui->StaticCurrentRMS->setText(QString::fromStdString(texts.rms));
+    ui->StaticCurrentPeak->setText(QString::fromStdString(texts.peak));
+}
+
+void TFormConfigTravik::ImgEcoStrideClick() {
+    // Without a browser nothing opens; the page is a courtesy, not a function.
+    QDesktopServices::openUrl(FeaturePageAddress());
+}
+
+void TFormConfigTravik::composeAndShow(RegisterId id) {
+    const travix::RegisterWord word = travix::composeWord(id, readSettings(this, id));
+    wordField(id) = word;
+    showWord(id, word);
+}
+
+void TFormConfigTravik::showWord(RegisterId id, travix::RegisterWord word) {
+    QLabel* hexField = nullptr;
+    QLabel* binaryField = nullptr;
+    switch (id) {
+    case RegisterId::DrvCtrl:
+        hexField = ui->StaticDrvCtrlHex;
+        binaryField = ui->StaticDrvCtrlBin;
+        break;
+    case RegisterId::ChopConf:
+        hexField = ui->StaticChopConfHex;
+        binaryField = ui->StaticChopConfBin;
+        break;
+    case RegisterId::SmartEn:
+        hexField = ui->StaticSmartEnHex;
+        binaryField = ui->StaticSmartEnBin;
+        break;
+    case RegisterId::SgcsConf:
+        hexField = ui->StaticSGSConfHex;
+        binaryField = ui->StaticSGSConfBin;
+        break;
+    case RegisterId::DrvConf:
+        hexField = ui->StaticDrvConfHex;
+        binaryField = ui->StaticDrvConfBin;
+        break;
+    }
+    hexField->setText(displayed(travix::hexText(word)));
+    binaryField->setText(displayed(IntToBinStr(word, 20).toStdString()));
+}
+
+std::uint32_t& TFormConfigTravik::wordField(RegisterId id) {
+    switch (id) {
+    case RegisterId::DrvCtrl:
+        return DrvCtrl;
+    case RegisterId::ChopConf:
+        return ChopConf;
+    case RegisterId::SmartEn:
+        return SmartEn;
+    case RegisterId::SgcsConf:
+        return SgsConf;
+    case RegisterId::DrvConf:
+        break;
+    }
+    return DrvConf;
+}
+
+void TFormConfigTravik::enableChopperModeControls() {
+    const int mode = ui->CbChopConfChm->currentIndex();
+    for (const travix::FieldLayout& layout : travix::registerLayout(RegisterId::ChopConf)) {
+        if (layout.mode == travix::ChopperMode::Any)
+            continue;
+        const bool active = layout.mode == travix::ChopperMode::Standard ? mode == 0 : mode == 1;
+        setEnabledWithLabels(this, settingControl(this, layout.setting), active);
+    }
+}
