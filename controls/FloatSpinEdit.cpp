@@ -187,7 +187,7 @@ bool TFloatSpinEdit::fitsMaxLength(int inserted, int replaced) const {
     return inserted == 0 || text().size() - replaced + inserted <= FMaxLength;
 }
 
-bool TFloatSpinEdit::acceptsDrop(const QDropEvent& event) const {
+bool TFloatSpinEdit::acceptsDrop(const QDragEnterEvent& event) const {
     if (!editingAllowed() || !event.mimeData()->hasText())
         return false;
     const bool movesOwnText = event.source() == this && event.dropAction() == Qt::MoveAction;
@@ -314,22 +314,9 @@ void TFloatSpinEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TFloatSpinEdit::dragEnterEvent(QDragEnterEvent* event) {
+    // A widget that ignores the enter gets neither the moves nor the drop.
     if (acceptsDrop(*event))
         QLineEdit::dragEnterEvent(event);
-    else
-        event->ignore();
-}
-
-void TFloatSpinEdit::dragMoveEvent(QDragMoveEvent* event) {
-    if (acceptsDrop(*event))
-        QLineEdit::dragMoveEvent(event);
-    else
-        event->ignore();
-}
-
-void TFloatSpinEdit::dropEvent(QDropEvent* event) {
-    if (acceptsDrop(*event))
-        QLineEdit::dropEvent(event);
     else
         event->ignore();
 }

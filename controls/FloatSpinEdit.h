@@ -61,8 +61,6 @@ class TFloatSpinEdit : public QLineEdit {
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -71,7 +69,7 @@ class TFloatSpinEdit : public QLineEdit {
     bool editingAllowed() const;
     bool acceptsTyped(const QString& typed) const;
     bool fitsMaxLength(int inserted, int replaced) const;
-    bool acceptsDrop(const QDropEvent& event) const;
+    bool acceptsDrop(const QDragEnterEvent& event) const;
     void pasteWithinMaxLength(const QString& pasted);
     void pasteClipboard();
     void placeButton();

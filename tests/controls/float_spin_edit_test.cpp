@@ -248,6 +248,42 @@ TEST_F(SpinEditTest, HeldButtonHalfRepeatsUntilReleased) {
     EXPECT_EQ(edit()->text(), released);
 }
 
+TEST_F(SpinEditTest, HeldHalfPausesWhileTheMouseIsOffIt) {
+    QWidget* button = edit()->Button();
+    QTest::mousePress(button, Qt::LeftButton, {}, upHalf());
+    QTest::mouseMove(button, downHalf());
+    QTest::qWait(600);
+    EXPECT_EQ(edit()->text(), QStringLiteral("0.340000000000"));
+    QTest::mouseMove(button, upHalf());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return edit()->Value() > 0.345; }))
+        << "back over its half the button repeats again";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, upHalf());
+}
+
+struct InterruptionCase {
+    const char* name;
+    void (*interrupt)(QWidget&);
+};
+
+class InterruptedHoldTest : public SpinEditTest,
+                            public testing::WithParamInterface<InterruptionCase> {};
+
+// A disabled or hidden button never sees the release, so it must stop by itself.
+TEST_P(InterruptedHoldTest, RepeatingStops) {
+    QTest::mousePress(edit()->Button(), Qt::LeftButton, {}, upHalf());
+    GetParam().interrupt(*edit());
+    const QString interrupted = edit()->text();
+    QTest::qWait(600);
+    EXPECT_EQ(edit()->text(), interrupted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldButton, InterruptedHoldTest,
+    testing::Values(InterruptionCase{"FieldDisabled",
+                                     [](QWidget& field) { field.setEnabled(false); }},
+                    InterruptionCase{"FieldHidden", [](QWidget& field) { field.hide(); }}),
+    [](const auto& info) { return rowName(info.param.name); });
+
 TEST_F(SpinEditTest, ClickOnTheButtonFocusesTheField) {
     other()->setFocus();
     QTest::mouseClick(edit()->Button(), Qt::LeftButton, {}, upHalf());
