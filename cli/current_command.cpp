@@ -48,7 +48,7 @@ int senseRange(std::string_view text) {
     if (millivolts.ends_with(MillivoltSuffix))
         millivolts.resize(millivolts.size() - MillivoltSuffix.size());
     const std::optional<int> value = parseInteger(trimmed(millivolts));
-    for (int range : {0, 1}) {
+    for (int range : {HighSenseRange, LowSenseRange}) {
         if (value == RangeMillivolts[range])
             return range;
     }
@@ -97,13 +97,12 @@ ExitStatus inverse(const CommandLine& commandLine, double ohms, std::ostream& ou
 
     const std::optional<CurrentSetting> best = largestCurrentNotAbove(ohms, target, measure);
     if (!best) {
-        const CurrentSetting smallest{0, 1, *motorCurrent(ohms, 0, senseVoltageOf(1))};
-        const double least = rms ? smallest.current.rms : smallest.current.peak;
+        const MotorCurrent least = *motorCurrent(ohms, 0, senseVoltageOf(LowSenseRange));
         std::ostringstream message;
         message << "no setting gives " << text << " A " << (rms ? "RMS" : "peak")
                 << " or less with " << *commandLine.value("--rsense") << " ohms; the least is "
-                << formatCurrent(least) << " A, at CS 0 and VSENSE "
-                << senseRangeCaption(smallest.senseRange);
+                << formatCurrent(rms ? least.rms : least.peak) << " A, at CS 0 and VSENSE "
+                << senseRangeCaption(LowSenseRange);
         reportError(err, message.str());
         return ExitStatus::Failure;
     }

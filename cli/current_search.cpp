@@ -9,7 +9,7 @@ namespace travix::cli {
 namespace {
 
 constexpr int LargestCurrentScale = 31;
-constexpr std::array<int, 2> SenseRanges{0, 1};
+constexpr std::array<int, 2> SenseRanges{HighSenseRange, LowSenseRange};
 constexpr double TargetTolerance = 1e-9;
 
 double measured(const MotorCurrent& current, CurrentMeasure measure) {
@@ -19,7 +19,7 @@ double measured(const MotorCurrent& current, CurrentMeasure measure) {
 } // namespace
 
 double senseVoltageOf(int senseRange) {
-    return senseRange == 0 ? SenseVoltageHigh : SenseVoltageLow;
+    return senseRange == HighSenseRange ? SenseVoltageHigh : SenseVoltageLow;
 }
 
 std::optional<CurrentSetting> largestCurrentNotAbove(double senseResistance, double target,

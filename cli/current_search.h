@@ -10,6 +10,10 @@ namespace travix::cli {
 
 enum class CurrentMeasure { Rms, Peak };
 
+// Sense ranges by their index in the VSENSE list.
+inline constexpr int HighSenseRange = 0; // 310 mV
+inline constexpr int LowSenseRange = 1;  // 165 mV
+
 struct CurrentSetting {
     int currentScale; // CS, 0..31
     int senseRange;   // index of CbDrvConfVSense: 0 for 310 mV, 1 for 165 mV
