@@ -109,8 +109,9 @@ datagram with any of bits 17..10 or 7..4 set carries the note
 "This can also be coil current data.".
 
   --json  one JSON object per datagram, one per line:
-          {"datagram":"080180","word":524672,"register":"CHOPCONF","settings":
-           {"TBL":{"control":"CbChopConfTbl","value":0,"caption":"16 clocks"},...}}
+          {"datagram":"080180","word":524672,"register":"CHOPCONF",
+           "settings":{"TBL":{"control":"CbChopConfTbl","value":0,
+           "caption":"16 clocks"},...}}
           "register" is null for a datagram that selects no register; DRVCTRL
           adds "coilCurrent" and, when that is true, "note".
 
@@ -161,8 +162,9 @@ RSENSE, the current scale CS (0..31) and the sense range VSENSE (310 or
 
 With --rms or --peak: the CS and VSENSE that give the largest current not
 above AMPS, and the currents they give. Of two settings whose currents read
-the same, the one with the larger CS (the 165 mV range) is chosen. When even
-CS 0 at 165 mV gives more than AMPS, that is reported (exit status 1).
+the same to three decimals, the one with the larger CS (the 165 mV range) is
+chosen. When even CS 0 at 165 mV gives more than AMPS, that is reported (exit
+status 1).
 
 Numbers take "." as the decimal separator whatever the locale. OHMS must be
 above 0 and AMPS 0 or more; anything else is an error (exit status 2).

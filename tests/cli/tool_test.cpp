@@ -60,9 +60,16 @@ TEST(Help, EncodeListsEverySettingWithTheFormsCaptions) {
     EXPECT_NE(help.find("#3=\"3  - Reserved\""), std::string::npos);
     EXPECT_NE(help.find("    SGT     EditSGSConfSGT              -64..63\n"), std::string::npos);
     EXPECT_NE(help.find("    DISS2G  CheckDrvConfDisS2G          0|1\n"), std::string::npos);
-    for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
-         start = end + 1)
-        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+}
+
+TEST(Help, EveryTextFitsA79ColumnTerminal) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"decode", "--help"}, {"encode", "--help"}, {"current", "--help"}}) {
+        const std::string help = runTool(args).out;
+        for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    }
 }
 
 TEST(Tool, NoArgumentsPrintsTheHelpOnStandardErrorWithStatus2) {
