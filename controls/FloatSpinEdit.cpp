@@ -43,7 +43,7 @@ QString fixedNotation(double value) {
 
     QString text;
     if (exponent < 0) {
-        // Below 1 the twelve decimals hold fewer than twelve significant digits,
+        // Below 1 the twelve decimals hold at most twelve significant digits,
         // so rounding at the twelfth decimal is the only rounding.
         const auto fixed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                          std::chars_format::fixed, fixedDecimals);
@@ -183,7 +183,7 @@ bool TFloatSpinEdit::acceptsTyped(const QString& typed) const {
     return std::all_of(typed.begin(), typed.end(), [this](QChar c) { return AcceptsChar(c); });
 }
 
-bool TFloatSpinEdit::fitsMaxLength(int inserted, int replaced) const {
+bool TFloatSpinEdit::fitsMaxLength(qsizetype inserted, qsizetype replaced) const {
     return inserted == 0 || text().size() - replaced + inserted <= FMaxLength;
 }
 

@@ -68,7 +68,7 @@ class TFloatSpinEdit : public QLineEdit {
     void normalise();
     bool editingAllowed() const;
     bool acceptsTyped(const QString& typed) const;
-    bool fitsMaxLength(int inserted, int replaced) const;
+    bool fitsMaxLength(qsizetype inserted, qsizetype replaced) const;
     bool acceptsDrop(const QDragEnterEvent& event) const;
     void pasteWithinMaxLength(const QString& pasted);
     void pasteClipboard();
