@@ -17,7 +17,7 @@ bool isOption(std::string_view arg) {
 
 } // namespace
 
-CommandLine::CommandLine(std::span<const std::string_view> args, const OptionSpec& spec) {
+CommandLine::CommandLine(std::span<const std::string_view> args, const KnownOptions& known) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -31,14 +31,14 @@ CommandLine::CommandLine(std::span<const std::string_view> args, const OptionSpe
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (contains(spec.flags, name)) {
+        if (contains(known.flags, name)) {
             if (equals != std::string_view::npos)
                 throw UsageError(std::string(name) + " takes no value");
             if (!flags_.emplace(name).second)
                 throw UsageError(std::string(name) + " is given twice");
             continue;
         }
-        if (!contains(spec.valueOptions, name))
+        if (!contains(known.valueOptions, name))
             throw UsageError("unknown option " + std::string(arg));
         std::string_view value;
         if (equals != std::string_view::npos) {

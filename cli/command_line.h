@@ -15,14 +15,14 @@
 // given twice are UsageErrors.
 namespace travix::cli {
 
-struct OptionSpec {
+struct KnownOptions {
     std::initializer_list<std::string_view> flags;        // options without a value
     std::initializer_list<std::string_view> valueOptions; // options with one value
 };
 
 class CommandLine {
   public:
-    CommandLine(std::span<const std::string_view> args, const OptionSpec& spec);
+    CommandLine(std::span<const std::string_view> args, const KnownOptions& known);
 
     bool has(std::string_view option) const;
     std::optional<std::string_view> value(std::string_view option) const;
