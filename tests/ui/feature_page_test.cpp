@@ -28,6 +28,7 @@ const AddressCase AddressCases[] = {
      "https://example.org/adaptive.html"},
     {"HttpAddressIsKept", "http://example.org/", PageFile::Nowhere, "http://example.org/"},
     {"InstalledPageIsPreferred", "page.html", PageFile::Both, "installed"},
+    {"InstalledPageAlone", "page.html", PageFile::Installed, "installed"},
     {"PageBesideTheProgram", "page.html", PageFile::BesideProgram, "bin/page.html"},
     {"MissingPageFallsBackBesideTheProgram", "page.html", PageFile::Nowhere, "bin/page.html"},
 };
