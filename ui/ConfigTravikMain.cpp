@@ -85,6 +85,9 @@ void TFormConfigTravik::connectHandlers() {
     connect(ui->EditRSense, &QLineEdit::textChanged, this, &TFormConfigTravik::EditRSenseChange);
     connect(ui->ImgEcoStride, &TClickableLabel::clicked, this,
             &TFormConfigTravik::ImgEcoStrideClick);
+    ui->EditSPIData->installEventFilter(this);
+    connect(ui->BtnDecodeSPIData, &QPushButton::clicked, this,
+            &TFormConfigTravik::BtnDecodeSPIDataClick);
 }
 
 void TFormConfigTravik::FormCreate() {

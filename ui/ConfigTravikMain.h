@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 
 namespace Ui {
@@ -45,6 +46,15 @@ class TFormConfigTravik : public QWidget {
     void CheckDrvConfTestModeClick();
     void EditRSenseChange();
     void ImgEcoStrideClick();
+    void BtnDecodeSPIDataClick();
+
+  public:
+    // The typing filter of EditSPIData: true when the key was refused (with a
+    // beep) and must not reach the field.
+    bool EditSPIDataKeyPress(const QKeyEvent& key);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     using PageHandler = void (TFormConfigTravik::*)();
