@@ -1,0 +1,21 @@
+// Start-up of the configurator: the window set up exactly as the program's
+// entry sets it up, timed from launch to its first paint.
+#include "bench/first_paint_probe.h"
+#include "bench/launch_clock.h"
+
+#include "controls/TravixApplication.h"
+#include "ui/ConfigTravikMain.h"
+
+#include <QStyleFactory>
+
+int main(int argc, char** argv) {
+    const LaunchClock clock;
+    TravixApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Travik Configurator"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TRAVIX_VERSION));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    TFormConfigTravik form;
+    FirstPaintProbe probe(&form, clock);
+    form.show();
+    return app.exec();
+}
