@@ -88,6 +88,10 @@ if [[ ${1:-} == --set ]]; then
     exit 0
 fi
 
+if [[ -z ${EPOCHREALTIME:-} ]]; then
+    echo "error: the launch time needs bash 5 or later (EPOCHREALTIME); this is bash $BASH_VERSION" >&2
+    exit 2
+fi
 runs=${1:-20}
 if [[ ! $runs =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: bench/startup.sh [N]   (N: runs of each program, default 20)" >&2
