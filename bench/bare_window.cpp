@@ -130,9 +130,11 @@ const Control Form[] = {
     {Kind::Label, 70, {223, 169, 127, 13}, 26},     // 83 LblDrvConfRdSel
 };
 
+// Capitals first, then lower case and digits, as the form's captions run (a
+// field's name, then what it does), so both windows draw a like mix of glyphs.
 QString filler(int length) {
     static const QString text =
-        QStringLiteral("The quick brown fox jumps over the lazy dog, 0123456789 times. ");
+        QStringLiteral("QUICK FOX - jumps over the lazy dog 0123456789 BROWN WIZARDS ");
     QString caption;
     while (caption.size() < length)
         caption += text;
