@@ -1,0 +1,604 @@
+#include "WindowFixture.h"
+
+#include "controls/ArdelMsgBox.h"
+#include "controls/TravixApplication.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+using travix::RegisterId;
+using travix::RegisterWord;
+
+const QString WrongInput = QStringLiteral("Something is wrong in the input data.");
+const QString CoilCurrentNote = QStringLiteral("This can also be coil current data.");
+
+// The message dialog a click opened, as the user saw it.
+struct SeenDialog {
+    int count = 0;
+    QString caption;
+    QString message;
+};
+
+// Answers the message dialog that the next click opens, from inside its modal
+// loop: records it, runs whileOpen and presses key on it. Scheduled before the
+// click; another modal widget, or a dialog the key left open, is closed, so no
+// test waits in exec() for ever. A dialog that never opens leaves seen() empty.
+class DialogAnswer {
+  public:
+    explicit DialogAnswer(Qt::Key key = Qt::Key_Return, std::function<void()> whileOpen = {})
+        : FKey(key), FWhileOpen(std::move(whileOpen)) {
+        QTimer::singleShot(0, &FContext, [this] { answer(); });
+    }
+    const SeenDialog& seen() const { return FSeen; }
+
+  private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        auto* form = qobject_cast<TMessageForm*>(modal);
+        if (form == nullptr) {
+            ADD_FAILURE() << "an unexpected modal window is open: "
+                          << modal->windowTitle().toStdString();
+            modal->close();
+            return;
+        }
+        ++FSeen.count;
+        FSeen.caption = form->windowTitle();
+        FSeen.message = form->Message->text();
+        if (FWhileOpen)
+            FWhileOpen();
+        QWidget* target = form->focusWidget() != nullptr ? form->focusWidget() : form;
+        QTest::keyClick(target, FKey);
+        if (form->isVisible()) {
+            ADD_FAILURE() << "the key left the dialog open";
+            form->done(-1);
+        }
+    }
+
+    Qt::Key FKey;
+    std::function<void()> FWhileOpen;
+    SeenDialog FSeen;
+    QObject FContext; // the pending answer dies with this object
+};
+
+// Everything a decode may change: words, settings, which of them are enabled,
+// the display, the current outputs and the field, the page shown.
+struct WindowState {
+    std::array<RegisterWord, 5> words;
+    std::vector<int> settings;
+    std::vector<bool> enabled;
+    QStringList texts;
+    int page = -1;
+    std::uint32_t currentScale = 0;
+    double senseVoltage = 0.0;
+
+    bool operator==(const WindowState&) const = default;
+};
+
+void PrintTo(const WindowState& state, std::ostream* out) {
+    *out << "page " << state.page << ", words";
+    for (RegisterWord word : state.words)
+        *out << ' ' << std::hex << word << std::dec;
+    *out << ", texts [" << state.texts.join(QStringLiteral("|")).toStdString() << "]";
+}
+
+// The display's binary rendering, written independently of the window's.
+QString binaryDisplay(RegisterWord word) {
+    return QLatin1Char(' ') + QString::number(word, 2).rightJustified(20, QLatin1Char('0'));
+}
+
+class DecoderPanel : public WindowFixture {
+  protected:
+    // Focus and shortcuts follow the active window.
+    void SetUp() override {
+        WindowFixture::SetUp();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QLineEdit* field() const { return control<QLineEdit>(QStringLiteral("EditSPIData")); }
+    QPushButton* decodeButton() const {
+        return control<QPushButton>(QStringLiteral("BtnDecodeSPIData"));
+    }
+    QTabWidget* pages() const { return control<QTabWidget>(QStringLiteral("PageControl")); }
+
+    void typeDatagram(const QString& typed) {
+        field()->setFocus();
+        QTest::keyClicks(field(), typed);
+    }
+    void clickDecode() { QTest::mouseClick(decodeButton(), Qt::LeftButton); }
+    void showPage(int index) {
+        QTabBar* tabs = pages()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        ASSERT_EQ(pages()->currentIndex(), index);
+    }
+    // Puts text on the clipboard and pastes it with the field's context menu.
+    void pasteIntoField(const QString& pasted) {
+        QGuiApplication::clipboard()->setText(pasted);
+        QContextMenuEvent opening(QContextMenuEvent::Mouse, field()->rect().center(),
+                                  field()->mapToGlobal(field()->rect().center()));
+        QApplication::sendEvent(field(), &opening);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no context menu";
+        // The accelerator of "&Paste".
+        QTest::keyClick(menu, Qt::Key_P);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
+    WindowState state() const {
+        WindowState state;
+        state.words = words();
+        for (RegisterId id : travix::AllRegisters) {
+            for (const travix::FieldLayout& layout : travix::registerLayout(id)) {
+                const QString name = QString::fromLatin1(layout.setting.control.data(),
+                                                         qsizetype(layout.setting.control.size()));
+                state.settings.push_back(shownValue(layout.setting));
+                state.enabled.push_back(control<QWidget>(name)->isEnabled());
+            }
+            state.texts << text(hexFieldName(id)) << text(binaryFieldName(id));
+        }
+        state.texts << text(QStringLiteral("StaticCurrentRMS"))
+                    << text(QStringLiteral("StaticCurrentPeak")) << field()->text();
+        state.page = pages()->currentIndex();
+        state.currentScale = window->CurrentScale;
+        state.senseVoltage = window->SenseVoltage;
+        return state;
+    }
+    int settingShown(const char* controlName) const {
+        const travix::FieldLayout* layout = travix::findLayout(controlName);
+        EXPECT_NE(layout, nullptr) << controlName;
+        return layout != nullptr ? shownValue(layout->setting) : 0;
+    }
+};
+
+// A setting the user changes before decoding, so the decode has something to undo.
+struct UserSetting {
+    const char* control = nullptr;
+    int value = 0;
+};
+
+struct DecodeCase {
+    const char* name;
+    const char* typed;
+    UserSetting before;
+    RegisterId page;
+    RegisterWord word; // the page's word composed again after loading
+    const char* hex;
+    std::vector<std::pair<const char*, int>> shown; // control, value it then shows
+    bool coilCurrentNote;
+    const char* rms; // nullptr: the current outputs do not matter
+    const char* peak;
+};
+
+void PrintTo(const DecodeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const DecodeCase DecodeCases[] = {
+    {"EightLoadsFullstepAndClearsInterpolation",
+     "8",
+     {"CheckDrvCtrlIntpol", 1},
+     RegisterId::DrvCtrl,
+     0x00008,
+     " 000008",
+     {{"CheckDrvCtrlIntpol", 0}, {"CheckDrvCtrlDEdge", 0}, {"CbDrvCtrlMRes", 0}},
+     false,
+     nullptr,
+     nullptr},
+    {"CoilCurrentBitsLeaveTheResolutionUnselected",
+     "3FFFF",
+     {},
+     RegisterId::DrvCtrl,
+     0x00309,
+     " 000309",
+     {{"CheckDrvCtrlIntpol", 1}, {"CheckDrvCtrlDEdge", 1}, {"CbDrvCtrlMRes", -1}},
+     true,
+     nullptr,
+     nullptr},
+    {"ConstantOffTimeEveryFieldAtItsLargest",
+     "9FFFF",
+     {},
+     RegisterId::ChopConf,
+     0x9FFFF,
+     " 09FFFF",
+     {{"CbChopConfTbl", 3},
+      {"CbChopConfChm", 1},
+      {"CheckChopConfRndTf", 1},
+      {"EditChopConfTOff", 15},
+      {"CheckChopConfFDMode", 1},
+      {"EditChopConfSineWaveOffset", 12},
+      {"CbChopConfFastDecayTime", 15}},
+     false,
+     nullptr,
+     nullptr},
+    {"LowerCaseWithLeadingZerosSmartEnAtItsLargest",
+     "000aef6f",
+     {},
+     RegisterId::SmartEn,
+     0xAEF6F,
+     " 0AEF6F",
+     {{"CbSmartEnSEIMin", 1},
+      {"CbSmartEnSEDN", 3},
+      {"EditSmartEnSEMax", 15},
+      {"CbSmartEnSEUP", 3},
+      {"EditSmartEnSEMin", 15}},
+     false,
+     nullptr,
+     nullptr},
+    {"CurrentScale31RefreshesTheCurrent",
+     "C001F",
+     {},
+     RegisterId::SgcsConf,
+     0xC001F,
+     " 0C001F",
+     {{"CheckSGSConfSFilt", 0}, {"EditSGSConfSGT", 0}, {"EditSGSConfCurrentScale", 31}},
+     false,
+     "0.664",
+     "0.939"},
+    {"FilterWithTheMostNegativeThreshold",
+     "D4000",
+     {},
+     RegisterId::SgcsConf,
+     0xD4000,
+     " 0D4000",
+     {{"CheckSGSConfSFilt", 1}, {"EditSGSConfSGT", -64}, {"EditSGSConfCurrentScale", 0}},
+     false,
+     "0.021",
+     "0.029"},
+    {"SenseRange165mVRefreshesTheCurrent",
+     "E0040",
+     {},
+     RegisterId::DrvConf,
+     0xE0040,
+     " 0E0040",
+     {{"CbDrvConfVSense", 1}, {"CheckDrvConfTestMode", 0}, {"CbDrvConfRdSel", 0}},
+     false,
+     "0.011",
+     "0.016"},
+    {"TopTwelveBitsAreIgnored",
+     "FFFFFFFF",
+     {},
+     RegisterId::DrvConf,
+     0xFF7F0,
+     " 0FF7F0",
+     {{"CheckDrvConfTestMode", 1},
+      {"CbDrvConfSLPH", 3},
+      {"CbDrvConfSLPL", 3},
+      {"CheckDrvConfDisS2G", 1},
+      {"CbDrvConfTS2G", 3},
+      {"CheckDrvConfSDOff", 1},
+      {"CbDrvConfVSense", 1},
+      {"CbDrvConfRdSel", 3}},
+     false,
+     "0.011",
+     "0.016"},
+};
+
+class DecodedDatagram : public DecoderPanel, public ::testing::WithParamInterface<DecodeCase> {};
+
+// The datagram reaches its page from wherever the user is; only that page's
+// word changes, the field keeps its text, and the guard is released.
+TEST_P(DecodedDatagram, LoadsItsPageAndRecomposesItsWord) {
+    const DecodeCase& row = GetParam();
+    if (row.before.control != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(
+            setByUser(travix::findLayout(row.before.control)->setting, row.before.value));
+    }
+    const int page = static_cast<int>(row.page);
+    ASSERT_NO_FATAL_FAILURE(showPage((page + 2) % 5));
+    typeDatagram(QString::fromLatin1(row.typed));
+    const WindowState before = state();
+
+    QString hexWhileOpen;
+    RegisterWord wordWhileOpen = 0;
+    const DialogAnswer answer(Qt::Key_Return, [&] {
+        hexWhileOpen = text(hexFieldName(row.page));
+        wordWhileOpen = wordOf(words(), row.page);
+    });
+    clickDecode();
+
+    if (row.coilCurrentNote) {
+        ASSERT_EQ(answer.seen().count, 1);
+        EXPECT_EQ(answer.seen().caption, QStringLiteral("Information"));
+        EXPECT_EQ(answer.seen().message, CoilCurrentNote);
+        EXPECT_EQ(wordWhileOpen, wordOf(before.words, row.page)) << "not yet recomposed";
+        EXPECT_EQ(hexWhileOpen, before.texts[2 * page]);
+    } else {
+        EXPECT_EQ(answer.seen().count, 0) << answer.seen().message.toStdString();
+    }
+    EXPECT_FALSE(window->NoUpdate);
+    EXPECT_EQ(pages()->currentIndex(), page);
+    for (const auto& [name, value] : row.shown)
+        EXPECT_EQ(settingShown(name), value) << name;
+    EXPECT_EQ(text(hexFieldName(row.page)), QString::fromLatin1(row.hex));
+    EXPECT_EQ(text(binaryFieldName(row.page)), binaryDisplay(row.word));
+    for (RegisterId id : travix::AllRegisters)
+        EXPECT_EQ(wordOf(words(), id), id == row.page ? row.word : wordOf(before.words, id))
+            << travix::registerInfo(id).name;
+    if (row.rms != nullptr) {
+        EXPECT_EQ(text(QStringLiteral("StaticCurrentRMS")), QString::fromLatin1(row.rms));
+        EXPECT_EQ(text(QStringLiteral("StaticCurrentPeak")), QString::fromLatin1(row.peak));
+    }
+    EXPECT_EQ(field()->text(), QString::fromLatin1(row.typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, DecodedDatagram, ::testing::ValuesIn(DecodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class Entry { Typed, PastedFromContextMenu };
+
+struct RefusedCase {
+    const char* name;
+    QString text;
+    Entry entry;
+};
+
+void PrintTo(const RefusedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const RefusedCase RefusedCases[] = {
+    {"EmptyField", QString(), Entry::Typed},
+    {"NineSignificantDigitsExceed32Bits", QStringLiteral("100000000"), Entry::Typed},
+    {"SpacesAroundTheDigits", QStringLiteral(" 12 "), Entry::PastedFromContextMenu},
+    {"HexPrefix", QStringLiteral("0x12"), Entry::PastedFromContextMenu},
+    {"MinusSign", QStringLiteral("-8"), Entry::PastedFromContextMenu},
+    {"FullwidthDigits", QStringLiteral("\uFF11\uFF12"), Entry::PastedFromContextMenu},
+    {"ArabicIndicDigits", QStringLiteral("\u0661\u0662"), Entry::PastedFromContextMenu},
+    {"HundredThousandDigits", QString(100000, QLatin1Char('F')), Entry::PastedFromContextMenu},
+};
+
+class RefusedDatagram : public DecoderPanel, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedDatagram, ShowsTheErrorAndChangesNothing) {
+    const RefusedCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(showPage(3));
+    if (row.entry == Entry::Typed)
+        typeDatagram(row.text);
+    else
+        ASSERT_NO_FATAL_FAILURE(pasteIntoField(row.text));
+    // A text longer than the field holds is cut to the field's length.
+    ASSERT_EQ(field()->text().toStdString(), row.text.left(field()->maxLength()).toStdString());
+    const WindowState before = state();
+
+    const DialogAnswer answer(Qt::Key_Escape);
+    clickDecode();
+
+    ASSERT_EQ(answer.seen().count, 1);
+    EXPECT_EQ(answer.seen().caption, QStringLiteral("Error"));
+    EXPECT_EQ(answer.seen().message, WrongInput);
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(window->NoUpdate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, RefusedDatagram, ::testing::ValuesIn(RefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Switching to standard mode enables its controls with the decoded values and
+// disables the constant off-time ones, which keep what the user gave them.
+TEST_F(DecoderPanel, StandardModeWordLeavesTheConstantOffTimeSettingsAlone) {
+    ASSERT_NO_FATAL_FAILURE(pickEntry(QStringLiteral("CbChopConfChm"), 1));
+    ASSERT_NO_FATAL_FAILURE(clickCheck(QStringLiteral("CheckChopConfFDMode")));
+    typeInto(QStringLiteral("EditChopConfSineWaveOffset"), QStringLiteral("7"));
+    ASSERT_NO_FATAL_FAILURE(pickEntry(QStringLiteral("CbChopConfFastDecayTime"), 5));
+    ASSERT_FALSE(control<QWidget>(QStringLiteral("CbChopConfHDec"))->isEnabled());
+    typeDatagram(QStringLiteral("80180"));
+
+    const DialogAnswer answer;
+    clickDecode();
+
+    EXPECT_EQ(answer.seen().count, 0);
+    EXPECT_EQ(window->ChopConf, 0x80180u);
+    EXPECT_EQ(settingShown("CbChopConfChm"), 0);
+    for (const char* name : {"CbChopConfHDec", "EditChopConfHEnd", "EditChopConfHStart",
+                             "LblChopConfHDec", "LblChopConfHEnd", "LblChopConfHStart"})
+        EXPECT_TRUE(control<QWidget>(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("CbChopConfHDec"))->currentText(),
+              QStringLiteral("16 clocks"));
+    EXPECT_EQ(settingShown("EditChopConfHEnd"), 0);
+    EXPECT_EQ(settingShown("EditChopConfHStart"), 1);
+    for (const char* name :
+         {"CheckChopConfFDMode", "EditChopConfSineWaveOffset", "CbChopConfFastDecayTime",
+          "LblChopConfSineWaveOffset", "LblChopConfFastDecayTime"})
+        EXPECT_FALSE(control<QWidget>(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_EQ(settingShown("CheckChopConfFDMode"), 1);
+    EXPECT_EQ(settingShown("EditChopConfSineWaveOffset"), 7);
+    EXPECT_EQ(settingShown("CbChopConfFastDecayTime"), 5);
+}
+
+TEST_F(DecoderPanel, WordOfNoRegisterChangesNothingAndReleasesTheGuard) {
+    ASSERT_NO_FATAL_FAILURE(showPage(2));
+    typeDatagram(QStringLiteral("4FFFF"));
+    const WindowState before = state();
+
+    const DialogAnswer answer;
+    clickDecode();
+
+    EXPECT_EQ(answer.seen().count, 0);
+    EXPECT_EQ(state(), before);
+    ASSERT_NO_FATAL_FAILURE(pickEntry(QStringLiteral("CbSmartEnSEUP"), 3));
+    EXPECT_EQ(window->SmartEn, 0xA0060u);
+    ASSERT_NO_FATAL_FAILURE(clickCheck(QStringLiteral("CheckDrvCtrlDEdge")));
+    EXPECT_EQ(window->DrvCtrl, 0x00108u);
+}
+
+TEST_F(DecoderPanel, EnterInTheFieldDoesNotDecode) {
+    EXPECT_FALSE(decodeButton()->isDefault());
+    EXPECT_FALSE(decodeButton()->autoDefault());
+    typeDatagram(QStringLiteral("3FFFF"));
+    const WindowState before = state();
+    const int beeps = TravixApplication::beepCount();
+
+    const DialogAnswer answer;
+    QTest::keyClick(field(), Qt::Key_Return);
+    QTest::keyClick(field(), Qt::Key_Enter);
+
+    EXPECT_EQ(answer.seen().count, 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(TravixApplication::beepCount(), beeps);
+}
+
+// A failure while the page is being loaded (here: the page has lost a control)
+// reaches the default error display and must not leave the guard set. The
+// click is stood in for by a posted call: an exception unwinding through Qt's
+// input handling skips the clean-up of its locals.
+TEST_F(DecoderPanel, AFailureWhileLoadingReleasesTheGuard) {
+    delete control<QCheckBox>(QStringLiteral("CheckDrvCtrlDEdge"));
+    typeDatagram(QStringLiteral("208"));
+
+    QString shownError;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, window.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        answer.stop();
+        shownError = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start();
+    QMetaObject::invokeMethod(window.get(), &TFormConfigTravik::BtnDecodeSPIDataClick,
+                              Qt::QueuedConnection);
+
+    // QTRY_* report to Qt Test's log, which GoogleTest does not read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownError.isEmpty(); })) << "no error shown";
+    EXPECT_TRUE(shownError.contains(QStringLiteral("CheckDrvCtrlDEdge")))
+        << shownError.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(window->NoUpdate);
+    ASSERT_NO_FATAL_FAILURE(pickEntry(QStringLiteral("CbSmartEnSEUP"), 3));
+    EXPECT_EQ(window->SmartEn, 0xA0060u);
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text; // nullptr: the text the test library gives the key
+};
+
+void PrintTo(const KeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The keys that would change the field or the clipboard if they got through.
+const KeyCase RefusedKeys[] = {
+    {"LetterG", Qt::Key_G, Qt::NoModifier, nullptr},
+    {"Space", Qt::Key_Space, Qt::NoModifier, nullptr},
+    {"Minus", Qt::Key_Minus, Qt::NoModifier, nullptr},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+    {"CtrlV", Qt::Key_V, Qt::ControlModifier, nullptr},
+    {"CtrlVAsItsControlCharacter", Qt::Key_V, Qt::ControlModifier, "\x16"},
+    {"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, nullptr},
+    {"CtrlX", Qt::Key_X, Qt::ControlModifier, nullptr},
+    {"ShiftDelete", Qt::Key_Delete, Qt::ShiftModifier, nullptr},
+    {"CtrlC", Qt::Key_C, Qt::ControlModifier, nullptr},
+    {"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, nullptr},
+    {"CtrlZ", Qt::Key_Z, Qt::ControlModifier, nullptr},
+    {"CtrlA", Qt::Key_A, Qt::ControlModifier, nullptr},
+    {"CtrlWithAHexDigit", Qt::Key_1, Qt::ControlModifier, nullptr},
+};
+
+class RefusedKey : public DecoderPanel, public ::testing::WithParamInterface<KeyCase> {};
+
+// With "AB" selected and "12" on the clipboard, every refused key beeps once
+// and leaves field and clipboard as they were.
+TEST_P(RefusedKey, BeepsAndChangesNeitherFieldNorClipboard) {
+    const KeyCase& row = GetParam();
+    typeDatagram(QStringLiteral("AB"));
+    QTest::keyClick(field(), Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(field()->selectedText(), QStringLiteral("AB"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    const int beeps = TravixApplication::beepCount();
+
+    if (row.text != nullptr)
+        QTest::sendKeyEvent(QTest::Click, field(), row.key, QString::fromLatin1(row.text),
+                            row.modifiers);
+    else
+        QTest::keyClick(field(), row.key, row.modifiers);
+
+    EXPECT_EQ(TravixApplication::beepCount(), beeps + 1);
+    EXPECT_EQ(field()->text(), QStringLiteral("AB"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, RefusedKey, ::testing::ValuesIn(RefusedKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DecoderPanel, HexDigitsAndTheEditingKeysPassWithoutABeep) {
+    const int beeps = TravixApplication::beepCount();
+    typeDatagram(QStringLiteral("0123456789abcdefABCDEF"));
+    EXPECT_EQ(field()->text(), QStringLiteral("0123456789abcdefABCDEF"));
+
+    QTest::keyClick(field(), Qt::Key_Backspace);
+    QTest::keyClick(field(), Qt::Key_Home);
+    // With the text DEL, as the X11 keyboard gives it.
+    QTest::sendKeyEvent(QTest::Click, field(), Qt::Key_Delete, QStringLiteral("\x7f"), {});
+    QTest::keyClick(field(), Qt::Key_Right);
+    QTest::keyClick(field(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(field(), Qt::Key_7);
+    QTest::keyClick(field(), Qt::Key_End);
+    QTest::keyClick(field(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(field()->text(), QStringLiteral("173456789abcdefABCDE"));
+    EXPECT_EQ(TravixApplication::beepCount(), beeps);
+
+    QTest::keyClick(field(), Qt::Key_Tab);
+    EXPECT_TRUE(decodeButton()->hasFocus()) << "Tab leaves the field";
+    EXPECT_EQ(TravixApplication::beepCount(), beeps);
+}
+
+// A refused key is the field's: a shortcut of the window does not act on it,
+// while the same keys elsewhere in the window still reach the shortcut.
+TEST_F(DecoderPanel, WindowShortcutsDoNotTakeARefusedKey) {
+    int activations = 0;
+    QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), window.get());
+    QObject::connect(&shortcut, &QShortcut::activated, window.get(), [&] { ++activations; });
+    const int beeps = TravixApplication::beepCount();
+
+    typeDatagram(QString());
+    QTest::keyClick(field(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(TravixApplication::beepCount(), beeps + 1);
+
+    decodeButton()->setFocus();
+    QTest::keyClick(decodeButton(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(activations, 1);
+}
+
+// Text composed by an input method is typing as well.
+TEST_F(DecoderPanel, InputMethodTextPassesTheSameFilter) {
+    typeDatagram(QStringLiteral("A"));
+    const int beeps = TravixApplication::beepCount();
+
+    QInputMethodEvent refused;
+    refused.setCommitString(QStringLiteral("1g"));
+    QApplication::sendEvent(field(), &refused);
+    EXPECT_EQ(field()->text(), QStringLiteral("A"));
+    EXPECT_EQ(TravixApplication::beepCount(), beeps + 1);
+
+    QInputMethodEvent passed;
+    passed.setCommitString(QStringLiteral("1f"));
+    QApplication::sendEvent(field(), &passed);
+    EXPECT_EQ(field()->text(), QStringLiteral("A1f"));
+    EXPECT_EQ(TravixApplication::beepCount(), beeps + 1);
+}
+
+} // namespace
