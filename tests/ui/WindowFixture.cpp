@@ -34,12 +34,12 @@ void WindowFixture::pickEntry(QComboBox* list, int index) {
     showPageOf(list);
     QTest::mouseClick(list, Qt::LeftButton);
     QAbstractItemView* popup = list->view();
-    QTRY_VERIFY(popup->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
     QTest::keyClick(popup, Qt::Key_Home);
     for (int i = 0; i < index; ++i)
         QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
-    QTRY_VERIFY(!popup->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }));
     ASSERT_EQ(list->currentIndex(), index);
 }
 

@@ -33,10 +33,10 @@ TEST_F(ErrorDisplay, AFailingHandlerShowsItsErrorAndTheWindowGoesOn) {
     QMetaObject::invokeMethod(window.get(), &TFormConfigTravik::CbDrvCtrlMResChange,
                               Qt::QueuedConnection);
 
-    QTRY_VERIFY(!shownError.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownError.isEmpty(); }));
     EXPECT_TRUE(shownError.contains(QStringLiteral("CheckDrvCtrlDEdge")))
         << shownError.toStdString();
-    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(window->DrvCtrl, 0x00008u) << "the failed handler stored nothing";
     ASSERT_NO_FATAL_FAILURE(pickEntry(QStringLiteral("CbSmartEnSEUP"), 3));
     EXPECT_EQ(window->SmartEn, 0xA0060u);
