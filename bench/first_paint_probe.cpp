@@ -1,6 +1,6 @@
 #include "bench/first_paint_probe.h"
 
-#include "bench/peak_memory.h"
+#include "bench/process_usage.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -38,11 +38,12 @@ bool FirstPaintProbe::eventFilter(QObject* watched, QEvent* event) {
 
 void FirstPaintProbe::report() {
     const double firstPaint = clock.millisecondsSinceLaunch();
+    const std::optional<double> processor = processorMilliseconds();
     const std::optional<long> peak = peakResidentKiB();
-    std::printf("first_paint_ms=%s launch_to_main_ms=%s peak_rss_kb=%s\n",
+    std::printf("first_paint_ms=%s launch_to_main_ms=%s cpu_ms=%s peak_rss_kb=%s\n",
                 milliseconds(firstPaint).c_str(),
                 milliseconds(clock.millisecondsLaunchToMain()).c_str(),
-                peak ? std::to_string(*peak).c_str() : "n/a");
+                milliseconds(processor).c_str(), peak ? std::to_string(*peak).c_str() : "n/a");
     std::fflush(stdout);
     QCoreApplication::quit();
 }

@@ -8,7 +8,8 @@ class QWidget;
 
 // Watches a window for its first paint. Once the paint pass that the window's
 // first paint event begins has finished, it prints one line with the time
-// since launch and the peak memory, then quits the application.
+// since launch, the processor time and the peak memory, then quits the
+// application.
 class FirstPaintProbe : public QObject {
     Q_OBJECT
 

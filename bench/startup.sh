@@ -3,8 +3,9 @@
 # configurator and a bare Qt window of the same make-up N times each (default
 # 20), taking turns, on Qt's offscreen platform and, where xvfb-run is
 # installed, on a virtual X server. Prints the medians of the time from launch
-# to the first paint and of the peak memory, and their ratios (configurator /
-# bare); then runs the model benchmark.
+# to the first paint (and the part of it before main), of the processor time
+# and of the peak memory up to then, with the ratios configurator / bare; then
+# runs the model benchmark.
 #
 # Usage: bench/startup.sh [N]
 # The build goes to build/release, or to TRAVIX_BENCH_BUILD_DIR when set.
@@ -37,13 +38,15 @@ measure_once() {
         exit 1
     }
     line=$(<"$out/line")
-    if [[ ! $line =~ first_paint_ms=([0-9.]+)\ launch_to_main_ms=([0-9.]+)\ peak_rss_kb=([0-9]+) ]]; then
+    local figures='first_paint_ms=([0-9.]+) launch_to_main_ms=([0-9.]+) cpu_ms=([0-9.]+) peak_rss_kb=([0-9]+)'
+    if [[ ! $line =~ $figures ]]; then
         echo "error: $exe printed no figures: '$line'" >&2
         exit 1
     fi
     echo "${BASH_REMATCH[1]}" >>"$out/$name.paint"
     echo "${BASH_REMATCH[2]}" >>"$out/$name.main"
-    echo "${BASH_REMATCH[3]}" >>"$out/$name.rss"
+    echo "${BASH_REMATCH[3]}" >>"$out/$name.cpu"
+    echo "${BASH_REMATCH[4]}" >>"$out/$name.rss"
 }
 
 # One set of figures on one Qt platform. Each program runs once unmeasured
@@ -54,7 +57,7 @@ measure_set() {
     out=$(mktemp -d)
     measure_once configurator "$platform" "$out"
     measure_once bare_window "$platform" "$out"
-    rm -f "$out"/*.paint "$out"/*.main "$out"/*.rss
+    rm -f "$out"/*.paint "$out"/*.main "$out"/*.cpu "$out"/*.rss
     for ((round = 1; round <= runs; round++)); do
         if ((round % 2)); then
             measure_once configurator "$platform" "$out"
@@ -64,21 +67,21 @@ measure_set() {
             measure_once configurator "$platform" "$out"
         fi
     done
-    local name paint main rss
-    declare -A paint_of rss_of
+    local name
+    declare -A paint cpu rss
     echo "Start-up on the $platform platform, medians of $runs runs each:"
-    printf '  %-22s %16s %16s %16s\n' "" "first paint (ms)" "to main (ms)" "peak RSS (KiB)"
+    printf '  %-20s %17s %13s %13s %15s\n' "" "first paint (ms)" "to main (ms)" "CPU (ms)" "peak RSS (KiB)"
     for name in configurator bare_window; do
-        paint=$(median %.1f <"$out/$name.paint")
-        main=$(median %.1f <"$out/$name.main")
-        rss=$(median %.0f <"$out/$name.rss")
-        paint_of[$name]=$paint
-        rss_of[$name]=$rss
-        printf '  %-22s %16s %16s %16s\n' "${name/_/ }" "$paint" "$main" "$rss"
+        paint[$name]=$(median %.1f <"$out/$name.paint")
+        cpu[$name]=$(median %.1f <"$out/$name.cpu")
+        rss[$name]=$(median %.0f <"$out/$name.rss")
+        printf '  %-20s %17s %13s %13s %15s\n' "${name/_/ }" "${paint[$name]}" \
+            "$(median %.1f <"$out/$name.main")" "${cpu[$name]}" "${rss[$name]}"
     done
-    printf '  %-22s %16s %16s %16s\n' "configurator / bare" \
-        "$(ratio "${paint_of[configurator]}" "${paint_of[bare_window]}")" "" \
-        "$(ratio "${rss_of[configurator]}" "${rss_of[bare_window]}")"
+    printf '  %-20s %17s %13s %13s %15s\n' "configurator / bare" \
+        "$(ratio "${paint[configurator]}" "${paint[bare_window]}")" "" \
+        "$(ratio "${cpu[configurator]}" "${cpu[bare_window]}")" \
+        "$(ratio "${rss[configurator]}" "${rss[bare_window]}")"
     rm -rf "$out"
 }
 
