@@ -63,22 +63,6 @@ class FlagRaised {
     bool& raised;
 };
 
-QWidget* pageOf(const Ui::TFormConfigTravik& form, RegisterId id) {
-    switch (id) {
-    case RegisterId::DrvCtrl:
-        return form.TabDrvCtrl;
-    case RegisterId::ChopConf:
-        return form.TabChopConf;
-    case RegisterId::SmartEn:
-        return form.TabSmartEn;
-    case RegisterId::SgcsConf:
-        return form.TabSgsConf;
-    case RegisterId::DrvConf:
-        break;
-    }
-    return form.TabDrvConf;
-}
-
 } // namespace
 
 bool TFormConfigTravik::EditSPIDataKeyPress(const QKeyEvent& key) {
@@ -137,10 +121,10 @@ void TFormConfigTravik::BtnDecodeSPIDataClick() {
         const FlagRaised guard(NoUpdate);
         for (const travix::Assignment& assignment : decoded->assignments)
             applySetting(this, *assignment.layout, assignment.value);
-        ui->PageControl->setCurrentWidget(pageOf(*ui, decoded->id));
+        ui->PageControl->setCurrentWidget(partsOf(decoded->id).page);
         if (decoded->maybeCoilCurrent)
             MsgBox(QStringLiteral("This can also be coil current data."), MsgKind::Information,
                    MsgButton::OK, 0);
     }
-    (this->*pageHandler(decoded->id))();
+    (this->*partsOf(decoded->id).handler)();
 }

@@ -63,25 +63,30 @@ TFormConfigTravik::TFormConfigTravik(QWidget* parent)
 
 TFormConfigTravik::~TFormConfigTravik() = default;
 
-TFormConfigTravik::PageHandler TFormConfigTravik::pageHandler(RegisterId id) {
+TFormConfigTravik::RegisterParts TFormConfigTravik::partsOf(RegisterId id) const {
     switch (id) {
     case RegisterId::DrvCtrl:
-        return &TFormConfigTravik::CbDrvCtrlMResChange;
+        return {ui->TabDrvCtrl, ui->StaticDrvCtrlHex, ui->StaticDrvCtrlBin,
+                &TFormConfigTravik::DrvCtrl, &TFormConfigTravik::CbDrvCtrlMResChange};
     case RegisterId::ChopConf:
-        return &TFormConfigTravik::CbChopConfChmChange;
+        return {ui->TabChopConf, ui->StaticChopConfHex, ui->StaticChopConfBin,
+                &TFormConfigTravik::ChopConf, &TFormConfigTravik::CbChopConfChmChange};
     case RegisterId::SmartEn:
-        return &TFormConfigTravik::CbSmartEnSEIMinChange;
+        return {ui->TabSmartEn, ui->StaticSmartEnHex, ui->StaticSmartEnBin,
+                &TFormConfigTravik::SmartEn, &TFormConfigTravik::CbSmartEnSEIMinChange};
     case RegisterId::SgcsConf:
-        return &TFormConfigTravik::CheckSGSConfSFiltClick;
+        return {ui->TabSgsConf, ui->StaticSGSConfHex, ui->StaticSGSConfBin,
+                &TFormConfigTravik::SgsConf, &TFormConfigTravik::CheckSGSConfSFiltClick};
     case RegisterId::DrvConf:
-        return &TFormConfigTravik::CheckDrvConfTestModeClick;
+        break;
     }
-    return nullptr;
+    return {ui->TabDrvConf, ui->StaticDrvConfHex, ui->StaticDrvConfBin, &TFormConfigTravik::DrvConf,
+            &TFormConfigTravik::CheckDrvConfTestModeClick};
 }
 
 void TFormConfigTravik::connectHandlers() {
     for (RegisterId id : travix::AllRegisters)
-        connectSettings(this, id, this, pageHandler(id));
+        connectSettings(this, id, this, partsOf(id).handler);
     connect(ui->EditRSense, &QLineEdit::textChanged, this, &TFormConfigTravik::EditRSenseChange);
     connect(ui->ImgEcoStride, &TClickableLabel::clicked, this,
             &TFormConfigTravik::ImgEcoStrideClick);
@@ -97,7 +102,7 @@ void TFormConfigTravik::FormCreate() {
     ui->EditRSense->setValue(0.33);
     ui->PageControl->setCurrentWidget(ui->TabDrvCtrl);
     for (RegisterId id : travix::AllRegisters)
-        (this->*pageHandler(id))();
+        (this->*partsOf(id).handler)();
 }
 
 void TFormConfigTravik::CbDrvCtrlMResChange() {
@@ -150,53 +155,10 @@ void TFormConfigTravik::ImgEcoStrideClick() {
 
 void TFormConfigTravik::composeAndShow(RegisterId id) {
     const travix::RegisterWord word = travix::composeWord(id, readSettings(this, id));
-    wordField(id) = word;
-    showWord(id, word);
-}
-
-void TFormConfigTravik::showWord(RegisterId id, travix::RegisterWord word) {
-    QLabel* hexField = nullptr;
-    QLabel* binaryField = nullptr;
-    switch (id) {
-    case RegisterId::DrvCtrl:
-        hexField = ui->StaticDrvCtrlHex;
-        binaryField = ui->StaticDrvCtrlBin;
-        break;
-    case RegisterId::ChopConf:
-        hexField = ui->StaticChopConfHex;
-        binaryField = ui->StaticChopConfBin;
-        break;
-    case RegisterId::SmartEn:
-        hexField = ui->StaticSmartEnHex;
-        binaryField = ui->StaticSmartEnBin;
-        break;
-    case RegisterId::SgcsConf:
-        hexField = ui->StaticSGSConfHex;
-        binaryField = ui->StaticSGSConfBin;
-        break;
-    case RegisterId::DrvConf:
-        hexField = ui->StaticDrvConfHex;
-        binaryField = ui->StaticDrvConfBin;
-        break;
-    }
-    hexField->setText(displayed(travix::hexText(word)));
-    binaryField->setText(displayed(IntToBinStr(word, 20).toStdString()));
-}
-
-std::uint32_t& TFormConfigTravik::wordField(RegisterId id) {
-    switch (id) {
-    case RegisterId::DrvCtrl:
-        return DrvCtrl;
-    case RegisterId::ChopConf:
-        return ChopConf;
-    case RegisterId::SmartEn:
-        return SmartEn;
-    case RegisterId::SgcsConf:
-        return SgsConf;
-    case RegisterId::DrvConf:
-        break;
-    }
-    return DrvConf;
+    const RegisterParts parts = partsOf(id);
+    this->*parts.word = word;
+    parts.hexField->setText(displayed(travix::hexText(word)));
+    parts.binaryField->setText(displayed(IntToBinStr(word, 20).toStdString()));
 }
 
 void TFormConfigTravik::enableChopperModeControls() {

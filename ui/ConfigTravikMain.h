@@ -58,12 +58,19 @@ class TFormConfigTravik : public QWidget {
 
   private:
     using PageHandler = void (TFormConfigTravik::*)();
-    static PageHandler pageHandler(travix::RegisterId id);
+
+    // Everything of the window that belongs to one register.
+    struct RegisterParts {
+        QWidget* page;
+        QLabel* hexField;
+        QLabel* binaryField;
+        std::uint32_t TFormConfigTravik::*word;
+        PageHandler handler;
+    };
+    RegisterParts partsOf(travix::RegisterId id) const;
 
     void connectHandlers();
     void composeAndShow(travix::RegisterId id);
-    void showWord(travix::RegisterId id, travix::RegisterWord word);
-    std::uint32_t& wordField(travix::RegisterId id);
     void enableChopperModeControls();
 
     std::unique_ptr<Ui::TFormConfigTravik> ui;
