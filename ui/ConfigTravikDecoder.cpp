@@ -17,8 +17,6 @@
 #include <string_view>
 #include <variant>
 
-using travix::RegisterId;
-
 namespace {
 
 bool isHexDigit(QChar c) {
