@@ -5,15 +5,12 @@
 
 #include "controls/TravixApplication.h"
 #include "ui/ConfigTravikMain.h"
-
-#include <QStyleFactory>
+#include "ui/ProgramSetup.h"
 
 int main(int argc, char** argv) {
     const LaunchClock clock;
     TravixApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Travik Configurator"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TRAVIX_VERSION));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setUpProgram();
     TFormConfigTravik form;
     FirstPaintProbe probe(&form, clock);
     form.show();
