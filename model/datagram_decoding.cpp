@@ -57,30 +57,27 @@ std::optional<std::uint32_t> parseHexDatagram(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
+DecodedRegister::DecodedRegister(RegisterId id, std::uint32_t word) : id(id), word(word) {
+    const FieldLayout* modeSelector = detail::chopperModeSelector();
+    bool standardMode = true;
+    for (const detail::DecodeStep& step : detail::decodeSteps(id)) {
+        if (!detail::reachesWord(step.mode, standardMode))
+            continue;
+        const int value = step.decode(word);
+        if (step.layout == modeSelector)
+            standardMode = value == 0;
+        assignments.push(step.layout, value);
+    }
+    maybeCoilCurrent = id == RegisterId::DrvCtrl && (word & CoilCurrentBits) != 0;
+}
+
 DecodeResult decodeWord(std::uint32_t word) {
     const std::optional<RegisterId> id = selectRegister(word);
     if (!id)
         return NoRegister{word};
-
-    // Built in place: the result is returned on every keystroke-sized input,
-    // and copying its assignments would cost as much as reading them.
-    DecodeResult result{std::in_place_type<DecodedRegister>};
-    DecodedRegister& decoded = std::get<DecodedRegister>(result);
-    decoded.id = *id;
-    decoded.word = word;
-    const FieldLayout* modeSelector = detail::chopperModeSelector();
-    bool standardMode = true;
-    for (const FieldLayout& layout : registerLayout(*id)) {
-        if (!detail::reachesWord(layout, standardMode))
-            continue;
-        const int value = detail::valueOf(layout, detail::extractCode(layout, word));
-        if (&layout == modeSelector)
-            standardMode = value == 0;
-        decoded.assignments.push(&layout, value);
-    }
-    if (*id == RegisterId::DrvCtrl)
-        decoded.maybeCoilCurrent = (word & CoilCurrentBits) != 0;
-    return result;
+    // Built in the caller's place: decoding is cheap enough that a copy of
+    // the result would show.
+    return DecodeResult(std::in_place_type<DecodedRegister>, *id, word);
 }
 
 DecodeResult decodeDatagram(std::string_view text) {

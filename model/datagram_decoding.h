@@ -25,6 +25,7 @@ struct Assignment {
 class Assignments {
   public:
     static constexpr std::size_t Capacity = 8;
+    Assignments() {}
     void push(const FieldLayout* layout, int value) { items_[size_++] = {layout, value}; }
     std::size_t size() const { return size_; }
     const Assignment* begin() const { return items_.data(); }
@@ -32,7 +33,9 @@ class Assignments {
     const Assignment& operator[](std::size_t i) const { return items_[i]; }
 
   private:
-    std::array<Assignment, Capacity> items_{};
+    // Only the first size_ items are ever read; leaving the rest unwritten
+    // spares every decode the clearing of the whole array.
+    std::array<Assignment, Capacity> items_;
     std::size_t size_ = 0;
 };
 
@@ -43,8 +46,11 @@ struct NoRegister {
 };
 
 struct DecodedRegister {
-    RegisterId id = RegisterId::DrvCtrl;
-    std::uint32_t word = 0;
+    // Reads the settings of register id out of the word.
+    DecodedRegister(RegisterId id, std::uint32_t word);
+
+    RegisterId id;
+    std::uint32_t word;
     Assignments assignments;
     // DRVCTRL only: bits 17..10 or 7..4 are set, so the word may be the
     // coil-current form of the register rather than the step/direction form.

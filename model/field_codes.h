@@ -3,6 +3,7 @@
 #include "model/register_words.h"
 
 #include <cstdint>
+#include <span>
 
 // Moving one setting between its value, its code and its bits in the word;
 // shared by composing and decoding so both read a layout the same way.
@@ -31,21 +32,6 @@ constexpr std::uint32_t codeOf(const FieldLayout& layout, int value) {
     return 0;
 }
 
-constexpr int valueOf(const FieldLayout& layout, std::uint32_t code) {
-    const int c = static_cast<int>(code);
-    switch (layout.rule) {
-    case CodeRule::Offset:
-        return c - layout.k;
-    case CodeRule::SubtractedFrom:
-        return layout.k - c;
-    case CodeRule::TwosComplement: {
-        const int width = codeWidth(layout);
-        return c >= (1 << (width - 1)) ? c - (1 << width) : c;
-    }
-    }
-    return 0;
-}
-
 // The code's bits placed in the word; bits beyond the field's width are dropped.
 constexpr std::uint32_t placeCode(const FieldLayout& layout, std::uint32_t code) {
     std::uint32_t bits = 0;
@@ -56,18 +42,9 @@ constexpr std::uint32_t placeCode(const FieldLayout& layout, std::uint32_t code)
     return bits;
 }
 
-constexpr std::uint32_t extractCode(const FieldLayout& layout, std::uint32_t word) {
-    std::uint32_t code = 0;
-    for (std::uint8_t i = 0; i < layout.pieceCount; ++i) {
-        const BitPiece& piece = layout.pieces[i];
-        code |= ((word >> piece.wordLsb) & lowBits(piece.width)) << piece.codeLsb;
-    }
-    return code;
-}
-
 // Any chopper-mode index other than 0 ("standard") is constant off-time mode.
-constexpr bool reachesWord(const FieldLayout& layout, bool standardMode) {
-    switch (layout.mode) {
+constexpr bool reachesWord(ChopperMode mode, bool standardMode) {
+    switch (mode) {
     case ChopperMode::Any:
         return true;
     case ChopperMode::Standard:
@@ -77,6 +54,62 @@ constexpr bool reachesWord(const FieldLayout& layout, bool standardMode) {
     }
     return false;
 }
+
+// A setting's decoding, derived from its layout once, at compile time: its
+// code gathered from at most two pieces of the word, then turned back into the
+// value as value = sign * code + bias, the code read as a two's complement
+// number where the rule says so. Decoding runs it for every setting of a page.
+struct DecodeStep {
+    const FieldLayout* layout;
+    std::uint32_t mask0; // a piece's bits, already shifted to bit 0
+    std::uint32_t mask1;
+    std::uint8_t wordLsb0;
+    std::uint8_t wordLsb1;
+    std::uint8_t codeLsb0;
+    std::uint8_t codeLsb1;
+    std::uint32_t signBit; // 0 unless the code is two's complement
+    int sign;
+    int bias;
+    ChopperMode mode;
+
+    constexpr int decode(std::uint32_t word) const {
+        const std::uint32_t code =
+            (((word >> wordLsb0) & mask0) << codeLsb0) | (((word >> wordLsb1) & mask1) << codeLsb1);
+        return sign * (static_cast<int>(code ^ signBit) - static_cast<int>(signBit)) + bias;
+    }
+};
+
+constexpr DecodeStep decodeStep(const FieldLayout& layout) {
+    const BitPiece& first = layout.pieces[0];
+    const BitPiece second = layout.pieceCount > 1 ? layout.pieces[1] : BitPiece{0, 0, 0};
+    DecodeStep step{.layout = &layout,
+                    .mask0 = lowBits(first.width),
+                    .mask1 = lowBits(second.width),
+                    .wordLsb0 = first.wordLsb,
+                    .wordLsb1 = second.wordLsb,
+                    .codeLsb0 = first.codeLsb,
+                    .codeLsb1 = second.codeLsb,
+                    .signBit = 0,
+                    .sign = 1,
+                    .bias = 0,
+                    .mode = layout.mode};
+    switch (layout.rule) {
+    case CodeRule::Offset:
+        step.bias = -layout.k;
+        break;
+    case CodeRule::SubtractedFrom:
+        step.sign = -1;
+        step.bias = layout.k;
+        break;
+    case CodeRule::TwosComplement:
+        step.signBit = std::uint32_t{1} << (codeWidth(layout) - 1);
+        break;
+    }
+    return step;
+}
+
+// The decode steps of a register's layout, in layout order.
+std::span<const DecodeStep> decodeSteps(RegisterId id);
 
 // The chopper mode setting of CHOPCONF. It precedes the settings that depend
 // on it in the layout, so a single pass in layout order knows the mode when it

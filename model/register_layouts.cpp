@@ -1,6 +1,10 @@
 #include "model/register_words.h"
 
+#include "model/datagram_decoding.h"
 #include "model/field_codes.h"
+
+#include <array>
+#include <cstddef>
 
 // The field layout of every register, in page order. Each row says which
 // control holds the setting, the values it can take, how a value becomes its
@@ -87,7 +91,53 @@ constexpr RegisterInfo Registers[] = {
     {RegisterId::DrvConf, "DRVCONF", "DRVCONF:", "DrvConf", 0xE0000},
 };
 
+template <std::size_t N>
+constexpr std::array<detail::DecodeStep, N> decodeStepsOf(const FieldLayout (&layout)[N]) {
+    std::array<detail::DecodeStep, N> steps{};
+    for (std::size_t i = 0; i < N; ++i)
+        steps[i] = detail::decodeStep(layout[i]);
+    return steps;
+}
+
+// A decoded page holds its assignments in a fixed array; no page may assign more.
+template <std::size_t N>
+constexpr bool fitsAssignments(const FieldLayout (&layout)[N]) {
+    for (bool standard : {true, false}) {
+        std::size_t active = 0;
+        for (const FieldLayout& field : layout)
+            active += detail::reachesWord(field.mode, standard) ? 1 : 0;
+        if (active > Assignments::Capacity)
+            return false;
+    }
+    return true;
+}
+static_assert(fitsAssignments(DrvCtrlLayout) && fitsAssignments(ChopConfLayout) &&
+              fitsAssignments(SmartEnLayout) && fitsAssignments(SgcsConfLayout) &&
+              fitsAssignments(DrvConfLayout));
+
+constexpr auto DrvCtrlSteps = decodeStepsOf(DrvCtrlLayout);
+constexpr auto ChopConfSteps = decodeStepsOf(ChopConfLayout);
+constexpr auto SmartEnSteps = decodeStepsOf(SmartEnLayout);
+constexpr auto SgcsConfSteps = decodeStepsOf(SgcsConfLayout);
+constexpr auto DrvConfSteps = decodeStepsOf(DrvConfLayout);
+
 } // namespace
+
+std::span<const detail::DecodeStep> detail::decodeSteps(RegisterId id) {
+    switch (id) {
+    case RegisterId::DrvCtrl:
+        return DrvCtrlSteps;
+    case RegisterId::ChopConf:
+        return ChopConfSteps;
+    case RegisterId::SmartEn:
+        return SmartEnSteps;
+    case RegisterId::SgcsConf:
+        return SgcsConfSteps;
+    case RegisterId::DrvConf:
+        return DrvConfSteps;
+    }
+    return {};
+}
 
 const FieldLayout* detail::chopperModeSelector() {
     return &ChopConfLayout[1];

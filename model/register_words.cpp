@@ -16,7 +16,7 @@ RegisterWord composeWord(RegisterId id, std::span<const int> values) {
     const FieldLayout* modeSelector = detail::chopperModeSelector();
     bool standardMode = true;
     for (std::size_t i = 0; i < layout.size(); ++i) {
-        if (!detail::reachesWord(layout[i], standardMode))
+        if (!detail::reachesWord(layout[i].mode, standardMode))
             continue;
         if (&layout[i] == modeSelector)
             standardMode = values[i] == 0;
