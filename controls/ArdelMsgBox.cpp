@@ -16,14 +16,14 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonKind {
     const char* name;
     const char* caption;
     int modalResult;
 };
 
 // Indexed by MsgButton.
-constexpr std::array<ButtonSpec, 12> buttonSpecs{{
+constexpr std::array<ButtonKind, 12> buttonKinds{{
     {"Yes", "&Yes", 6},
     {"No", "&No", 7},
     {"OK", "&OK", 1},
@@ -38,17 +38,17 @@ constexpr std::array<ButtonSpec, 12> buttonSpecs{{
     {"Help", "&Help", 0},
 }};
 
-const ButtonSpec& specOf(MsgButton button) {
-    return buttonSpecs[static_cast<size_t>(button)];
+const ButtonKind& kindOf(MsgButton button) {
+    return buttonKinds[static_cast<size_t>(button)];
 }
 
-std::array<std::optional<int>, buttonSpecs.size()> buttonWidths;
+std::array<std::optional<int>, buttonKinds.size()> buttonWidths;
 int captionMeasurements = 0;
 
 int buttonWidthOf(MsgButton button, const QFontMetrics& metrics) {
     std::optional<int>& width = buttonWidths[static_cast<size_t>(button)];
     if (!width) {
-        const QString caption = QString::fromLatin1(specOf(button).caption);
+        const QString caption = QString::fromLatin1(kindOf(button).caption);
         width = metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, caption).width() + 8;
         ++captionMeasurements;
     }
@@ -57,7 +57,7 @@ int buttonWidthOf(MsgButton button, const QFontMetrics& metrics) {
 
 QList<MsgButton> buttonsIn(MsgButtons buttons) {
     QList<MsgButton> present;
-    for (size_t index = 0; index < buttonSpecs.size(); ++index) {
+    for (size_t index = 0; index < buttonKinds.size(); ++index) {
         const auto button = static_cast<MsgButton>(index);
         if (buttons.contains(button))
             present.append(button);
@@ -192,9 +192,9 @@ TMessageForm* BuildMsgForm(const QString& text, MsgKind kind, MsgButtons buttons
         firstIn(buttons, {MsgButton::Cancel, MsgButton::No, MsgButton::OK});
     int buttonLeft = (clientWidth - rowWidth) / 2;
     for (MsgButton button : present) {
-        const ButtonSpec& spec = specOf(button);
-        auto* pushButton = new QPushButton(QString::fromLatin1(spec.caption), form);
-        pushButton->setObjectName(QString::fromLatin1(spec.name));
+        const ButtonKind& row = kindOf(button);
+        auto* pushButton = new QPushButton(QString::fromLatin1(row.caption), form);
+        pushButton->setObjectName(QString::fromLatin1(row.name));
         pushButton->setGeometry(buttonLeft, blockHeight + marginY + gapY, buttonWidth,
                                 buttonHeight);
         buttonLeft += buttonWidth + buttonGap;
@@ -207,7 +207,7 @@ TMessageForm* BuildMsgForm(const QString& text, MsgKind kind, MsgButtons buttons
         // The program has no help system, so Help opens nothing; its result 0 closes nothing
         // either, and the dialog stays open.
         if (button != MsgButton::Help) {
-            const int result = spec.modalResult;
+            const int result = row.modalResult;
             QObject::connect(pushButton, &QPushButton::clicked, form,
                              [form, result] { form->done(result); });
         }
