@@ -1,8 +1,16 @@
 #include "WindowFixture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
+#include <ostream>
 
 using travix::RegisterId;
 using travix::SettingKind;
@@ -29,6 +37,16 @@ void WindowFixture::showPageOf(QWidget* widget) {
     }
 }
 
+void WindowFixture::giveBackActivation(QWidget* owner) {
+    // A desktop keeps the window active while a popup is open and after it
+    // closes; the offscreen platform activates the popup and then no window.
+    QCoreApplication::processEvents();
+    if (!owner->isActiveWindow()) {
+        owner->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+    }
+}
+
 void WindowFixture::pickEntry(QComboBox* list, int index) {
     ASSERT_NE(list, nullptr);
     showPageOf(list);
@@ -40,6 +58,7 @@ void WindowFixture::pickEntry(QComboBox* list, int index) {
         QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }));
+    giveBackActivation(list->window());
     ASSERT_EQ(list->currentIndex(), index);
 }
 
@@ -56,6 +75,29 @@ void WindowFixture::typeInto(QWidget* field, const QString& typed) {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, typed);
+}
+
+bool WindowFixture::pasteByContextMenu(QLineEdit* field, const QString& pasted) {
+    EXPECT_NE(field, nullptr);
+    if (field == nullptr)
+        return false;
+    QGuiApplication::clipboard()->setText(pasted);
+    const QPoint inside = field->rect().center();
+    QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+    QApplication::sendEvent(field, &opening);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_NE(menu, nullptr) << "no context menu";
+    if (menu == nullptr)
+        return false;
+    const QList<QAction*> actions = menu->actions();
+    const bool offered = std::any_of(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->isEnabled() && action->text().startsWith(QStringLiteral("&Paste"));
+    });
+    // The accelerator of "&Paste"; without that entry the key does nothing.
+    QTest::keyClick(menu, offered ? Qt::Key_P : Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the context menu stayed open";
+    giveBackActivation(field->window());
+    return offered;
 }
 
 void WindowFixture::setByUser(const travix::Setting& setting, int value) {
@@ -110,4 +152,38 @@ QString WindowFixture::hexFieldName(RegisterId id) {
 
 QString WindowFixture::binaryFieldName(RegisterId id) {
     return QStringLiteral("Static%1Bin").arg(DisplayRowNames[static_cast<std::size_t>(id)]);
+}
+
+WindowState WindowFixture::state() const {
+    WindowState state;
+    state.words = words();
+    for (RegisterId id : travix::AllRegisters) {
+        for (const travix::FieldLayout& layout : travix::registerLayout(id)) {
+            const QString name = QString::fromLatin1(layout.setting.control.data(),
+                                                     qsizetype(layout.setting.control.size()));
+            state.settings.push_back(shownValue(layout.setting));
+            state.enabled.push_back(control<QWidget>(name)->isEnabled());
+        }
+        state.texts << text(hexFieldName(id)) << text(binaryFieldName(id));
+    }
+    state.texts << text(QStringLiteral("StaticCurrentRMS"))
+                << text(QStringLiteral("StaticCurrentPeak"));
+    state.rSenseText = control<QLineEdit>(QStringLiteral("EditRSense"))->text();
+    state.datagramText = control<QLineEdit>(QStringLiteral("EditSPIData"))->text();
+    state.page = control<QTabWidget>(QStringLiteral("PageControl"))->currentIndex();
+    state.currentScale = window->CurrentScale;
+    state.senseVoltage = window->SenseVoltage;
+    return state;
+}
+
+void PrintTo(const WindowState& state, std::ostream* out) {
+    *out << "page " << state.page << ", words";
+    for (travix::RegisterWord word : state.words)
+        *out << ' ' << std::hex << word << std::dec;
+    *out << ", settings";
+    for (int value : state.settings)
+        *out << ' ' << value;
+    *out << ", texts [" << state.texts.join(QStringLiteral("|")).toStdString() << "], RSense "
+         << state.rSenseText.toStdString() << ", datagram of " << state.datagramText.size()
+         << " characters " << state.datagramText.left(40).toStdString();
 }

@@ -10,10 +10,33 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <vector>
+
+class QLineEdit;
+
+// Everything the user can see change: the words, every setting and whether it
+// is enabled, the display and output texts, the text fields, the page shown.
+struct WindowState {
+    std::array<travix::RegisterWord, 5> words;
+    std::vector<int> settings;
+    std::vector<bool> enabled;
+    QStringList texts; // the display rows and the current outputs
+    QString rSenseText;
+    QString datagramText;
+    int page = -1;
+    std::uint32_t currentScale = 0;
+    double senseVoltage = 0.0;
+
+    bool operator==(const WindowState&) const = default;
+};
+
+void PrintTo(const WindowState& state, std::ostream* out);
 
 // A fresh, shown configurator window per test, and the user's hands on it:
 // every change goes through mouse clicks and key presses on controls found by
@@ -44,6 +67,10 @@ class WindowFixture : public ::testing::Test {
     void typeInto(const QString& fieldName, const QString& typed) {
         typeInto(control<QWidget>(fieldName), typed);
     }
+    // Puts text on the clipboard and picks Paste from the field's context menu.
+    // Returns false, with the menu closed again, when the menu offers no
+    // enabled Paste entry.
+    bool pasteByContextMenu(QLineEdit* field, const QString& pasted);
 
     // Sets a setting of the layout to value through user input: a list entry,
     // a check box click when the state differs, a typed spin value.
@@ -60,6 +87,12 @@ class WindowFixture : public ::testing::Test {
     // The hex and binary display fields of a register.
     static QString hexFieldName(travix::RegisterId id);
     static QString binaryFieldName(travix::RegisterId id);
+
+    WindowState state() const;
+
+    // After a popup or dialog closed: the window the user works in is active
+    // again, as a desktop leaves it.
+    static void giveBackActivation(QWidget* owner);
 
     std::unique_ptr<TFormConfigTravik> window;
 };

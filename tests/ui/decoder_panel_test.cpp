@@ -1,14 +1,12 @@
+#include "DialogAnswer.h"
 #include "WindowFixture.h"
 
-#include "controls/ArdelMsgBox.h"
 #include "controls/TravixApplication.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -16,7 +14,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <ostream>
 #include <utility>
 
@@ -25,79 +22,7 @@ namespace {
 using travix::RegisterId;
 using travix::RegisterWord;
 
-const QString WrongInput = QStringLiteral("Something is wrong in the input data.");
 const QString CoilCurrentNote = QStringLiteral("This can also be coil current data.");
-
-// The message dialog a click opened, as the user saw it.
-struct SeenDialog {
-    int count = 0;
-    QString caption;
-    QString message;
-};
-
-// Answers the message dialog that the next click opens, from inside its modal
-// loop: records it, runs whileOpen and presses key on it. Scheduled before the
-// click; another modal widget, or a dialog the key left open, is closed, so no
-// test waits in exec() for ever. A dialog that never opens leaves seen() empty.
-class DialogAnswer {
-  public:
-    explicit DialogAnswer(Qt::Key key = Qt::Key_Return, std::function<void()> whileOpen = {})
-        : FKey(key), FWhileOpen(std::move(whileOpen)) {
-        QTimer::singleShot(0, &FContext, [this] { answer(); });
-    }
-    const SeenDialog& seen() const { return FSeen; }
-
-  private:
-    void answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        auto* form = qobject_cast<TMessageForm*>(modal);
-        if (form == nullptr) {
-            ADD_FAILURE() << "an unexpected modal window is open: "
-                          << modal->windowTitle().toStdString();
-            modal->close();
-            return;
-        }
-        ++FSeen.count;
-        FSeen.caption = form->windowTitle();
-        FSeen.message = form->Message->text();
-        if (FWhileOpen)
-            FWhileOpen();
-        QWidget* target = form->focusWidget() != nullptr ? form->focusWidget() : form;
-        QTest::keyClick(target, FKey);
-        if (form->isVisible()) {
-            ADD_FAILURE() << "the key left the dialog open";
-            form->done(-1);
-        }
-    }
-
-    Qt::Key FKey;
-    std::function<void()> FWhileOpen;
-    SeenDialog FSeen;
-    QObject FContext; // the pending answer dies with this object
-};
-
-// Everything a decode may change: words, settings, which of them are enabled,
-// the display, the current outputs and the field, the page shown.
-struct WindowState {
-    std::array<RegisterWord, 5> words;
-    std::vector<int> settings;
-    std::vector<bool> enabled;
-    QStringList texts;
-    int page = -1;
-    std::uint32_t currentScale = 0;
-    double senseVoltage = 0.0;
-
-    bool operator==(const WindowState&) const = default;
-};
-
-void PrintTo(const WindowState& state, std::ostream* out) {
-    *out << "page " << state.page << ", words";
-    for (RegisterWord word : state.words)
-        *out << ' ' << std::hex << word << std::dec;
-    *out << ", texts [" << state.texts.join(QStringLiteral("|")).toStdString() << "]";
-}
 
 // The display's binary rendering, written independently of the window's.
 QString binaryDisplay(RegisterWord word) {
@@ -129,38 +54,7 @@ class DecoderPanel : public WindowFixture {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
         ASSERT_EQ(pages()->currentIndex(), index);
     }
-    // Puts text on the clipboard and pastes it with the field's context menu.
-    void pasteIntoField(const QString& pasted) {
-        QGuiApplication::clipboard()->setText(pasted);
-        QContextMenuEvent opening(QContextMenuEvent::Mouse, field()->rect().center(),
-                                  field()->mapToGlobal(field()->rect().center()));
-        QApplication::sendEvent(field(), &opening);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr) << "no context menu";
-        // The accelerator of "&Paste".
-        QTest::keyClick(menu, Qt::Key_P);
-        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
-    }
 
-    WindowState state() const {
-        WindowState state;
-        state.words = words();
-        for (RegisterId id : travix::AllRegisters) {
-            for (const travix::FieldLayout& layout : travix::registerLayout(id)) {
-                const QString name = QString::fromLatin1(layout.setting.control.data(),
-                                                         qsizetype(layout.setting.control.size()));
-                state.settings.push_back(shownValue(layout.setting));
-                state.enabled.push_back(control<QWidget>(name)->isEnabled());
-            }
-            state.texts << text(hexFieldName(id)) << text(binaryFieldName(id));
-        }
-        state.texts << text(QStringLiteral("StaticCurrentRMS"))
-                    << text(QStringLiteral("StaticCurrentPeak")) << field()->text();
-        state.page = pages()->currentIndex();
-        state.currentScale = window->CurrentScale;
-        state.senseVoltage = window->SenseVoltage;
-        return state;
-    }
     int settingShown(const char* controlName) const {
         const travix::FieldLayout* layout = travix::findLayout(controlName);
         EXPECT_NE(layout, nullptr) << controlName;
@@ -340,55 +234,6 @@ TEST_P(DecodedDatagram, LoadsItsPageAndRecomposesItsWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, DecodedDatagram, ::testing::ValuesIn(DecodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-enum class Entry { Typed, PastedFromContextMenu };
-
-struct RefusedCase {
-    const char* name;
-    QString text;
-    Entry entry;
-};
-
-void PrintTo(const RefusedCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-const RefusedCase RefusedCases[] = {
-    {"EmptyField", QString(), Entry::Typed},
-    {"NineSignificantDigitsExceed32Bits", QStringLiteral("100000000"), Entry::Typed},
-    {"SpacesAroundTheDigits", QStringLiteral(" 12 "), Entry::PastedFromContextMenu},
-    {"HexPrefix", QStringLiteral("0x12"), Entry::PastedFromContextMenu},
-    {"MinusSign", QStringLiteral("-8"), Entry::PastedFromContextMenu},
-    {"FullwidthDigits", QStringLiteral("\uFF11\uFF12"), Entry::PastedFromContextMenu},
-    {"ArabicIndicDigits", QStringLiteral("\u0661\u0662"), Entry::PastedFromContextMenu},
-    {"HundredThousandDigits", QString(100000, QLatin1Char('F')), Entry::PastedFromContextMenu},
-};
-
-class RefusedDatagram : public DecoderPanel, public ::testing::WithParamInterface<RefusedCase> {};
-
-TEST_P(RefusedDatagram, ShowsTheErrorAndChangesNothing) {
-    const RefusedCase& row = GetParam();
-    ASSERT_NO_FATAL_FAILURE(showPage(3));
-    if (row.entry == Entry::Typed)
-        typeDatagram(row.text);
-    else
-        ASSERT_NO_FATAL_FAILURE(pasteIntoField(row.text));
-    // A text longer than the field holds is cut to the field's length.
-    ASSERT_EQ(field()->text().toStdString(), row.text.left(field()->maxLength()).toStdString());
-    const WindowState before = state();
-
-    const DialogAnswer answer(Qt::Key_Escape);
-    clickDecode();
-
-    ASSERT_EQ(answer.seen().count, 1);
-    EXPECT_EQ(answer.seen().caption, QStringLiteral("Error"));
-    EXPECT_EQ(answer.seen().message, WrongInput);
-    EXPECT_EQ(state(), before);
-    EXPECT_FALSE(window->NoUpdate);
-}
-
-INSTANTIATE_TEST_SUITE_P(Window, RefusedDatagram, ::testing::ValuesIn(RefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Switching to standard mode enables its controls with the decoded values and
