@@ -1,0 +1,819 @@
+// A long, seeded session of random user actions on the real window. After every
+// action the window must agree with itself: each display row and window field
+// holds the word its page's controls compose, the current outputs follow their
+// inputs, the chopper mode's controls are enabled as the mode says, the update
+// guard is down and no error reached the default error display.
+//
+// TRAVIX_SESSION_SEED picks the session, TRAVIX_SESSION_ACTIONS its length. A
+// failure prints both and the actions done so far; running the same seed with
+// the printed action count replays the session up to the failing action.
+#include "DialogAnswer.h"
+#include "WindowFixture.h"
+
+#include "controls/FloatSpinEdit.h"
+#include "controls/MessageForm.h"
+#include "model/datagram_decoding.h"
+#include "model/motor_current.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyleOptionSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdint>
+#include <deque>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <span>
+#include <sstream>
+#include <string>
+#include <variant>
+
+namespace {
+
+using travix::RegisterId;
+using travix::SettingKind;
+
+constexpr std::uint64_t DefaultSeed = 20261215;
+constexpr int DefaultActions = 5000;
+// The failure report lists this many of the last actions; the seed replays all.
+constexpr std::size_t ReportedActions = 200;
+
+std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
+    bool ok = false;
+    const qulonglong value = qEnvironmentVariable(name).toULongLong(&ok, 0);
+    return ok ? value : fallback;
+}
+
+// The session's randomness. The engine's output is the same with every standard
+// library, and so is this mapping of it, so a seed replays anywhere.
+class Dice {
+  public:
+    explicit Dice(std::uint64_t seed) : FEngine(seed) {}
+    int below(int n) { return static_cast<int>(FEngine() % static_cast<std::uint64_t>(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+    std::uint32_t bits(int count) {
+        return static_cast<std::uint32_t>(FEngine() & ((std::uint64_t{1} << count) - 1));
+    }
+    template <class Items> const auto& pick(const Items& items) {
+        return items[static_cast<std::size_t>(below(static_cast<int>(std::size(items))))];
+    }
+
+  private:
+    std::mt19937_64 FEngine;
+};
+
+enum class Act {
+    ClickTab,
+    PickFromPopup,
+    PickByArrowKey,
+    PickByWheel,
+    ClickCheck,
+    SpaceOnCheck,
+    StepSpinByKey,
+    ClickSpinArrow,
+    StepSpinByWheel,
+    TypeIntoSpin,
+    PasteIntoSpin,
+    TypeIntoRSense,
+    PasteIntoRSenseByCtrlV,
+    PasteIntoRSenseByMenu,
+    StepRSenseByKey,
+    ClickRSenseButton,
+    Decode,
+    ClickDisabled,
+    MoveFocus,
+};
+
+const char* actName(Act act) {
+    switch (act) {
+    case Act::ClickTab:
+        return "tab";
+    case Act::PickFromPopup:
+        return "popup";
+    case Act::PickByArrowKey:
+        return "list-key";
+    case Act::PickByWheel:
+        return "list-wheel";
+    case Act::ClickCheck:
+        return "click";
+    case Act::SpaceOnCheck:
+        return "space";
+    case Act::StepSpinByKey:
+        return "spin-key";
+    case Act::ClickSpinArrow:
+        return "spin-arrow";
+    case Act::StepSpinByWheel:
+        return "spin-wheel";
+    case Act::TypeIntoSpin:
+        return "spin-type";
+    case Act::PasteIntoSpin:
+        return "spin-paste";
+    case Act::TypeIntoRSense:
+        return "rsense-type";
+    case Act::PasteIntoRSenseByCtrlV:
+        return "rsense-ctrl-v";
+    case Act::PasteIntoRSenseByMenu:
+        return "rsense-menu-paste";
+    case Act::StepRSenseByKey:
+        return "rsense-key";
+    case Act::ClickRSenseButton:
+        return "rsense-button";
+    case Act::Decode:
+        return "decode";
+    case Act::ClickDisabled:
+        return "click-disabled";
+    case Act::MoveFocus:
+        return "focus";
+    }
+    return "?";
+}
+
+// The keys that step an integer spin box, and their names in the action log.
+constexpr Qt::Key SpinKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+constexpr const char* SpinKeyNames[] = {"Up", "Down", "PageUp", "PageDown"};
+
+// How the user ends typing into a field.
+enum class Finish { Nothing, Enter, Tab, Escape };
+
+// How the datagram reaches the decoder field before Decode is pressed.
+enum class DatagramEntry { Kept, Typed, Pasted };
+
+struct Action {
+    Act act;
+    QString control{}; // object name of the control acted on
+    int number = 0;    // tab or entry index; +1/-1 for up/down; a key's index
+    QString text{};    // typed or pasted
+    Finish finish = Finish::Nothing;
+    bool flag = false; // paste: all text selected first; decode: by keyboard
+    DatagramEntry entry = DatagramEntry::Kept;
+};
+
+// Printable ASCII as it is, everything else as an escape, long texts cut.
+std::string quoted(const QString& text) {
+    std::ostringstream out;
+    out << '"';
+    const qsizetype shown = std::min<qsizetype>(text.size(), 40);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\')
+            out << static_cast<char>(c);
+        else
+            out << "\\u" << std::hex << static_cast<int>(c) << std::dec;
+    }
+    if (shown < text.size())
+        out << "...(" << text.size() << " characters)";
+    out << '"';
+    return out.str();
+}
+
+const char* finishName(Finish finish) {
+    switch (finish) {
+    case Finish::Nothing:
+        return "";
+    case Finish::Enter:
+        return " +Enter";
+    case Finish::Tab:
+        return " +Tab";
+    case Finish::Escape:
+        return " +Esc";
+    }
+    return "";
+}
+
+std::string describe(const Action& action) {
+    std::ostringstream out;
+    out << actName(action.act);
+    if (!action.control.isEmpty())
+        out << ' ' << action.control.toStdString();
+    switch (action.act) {
+    case Act::ClickTab:
+    case Act::PickFromPopup:
+        out << ' ' << action.number;
+        break;
+    case Act::StepSpinByKey:
+        out << ' ' << SpinKeyNames[action.number];
+        break;
+    case Act::PickByArrowKey:
+    case Act::PickByWheel:
+    case Act::ClickSpinArrow:
+    case Act::StepSpinByWheel:
+    case Act::StepRSenseByKey:
+    case Act::ClickRSenseButton:
+    case Act::MoveFocus:
+        out << ' ' << std::showpos << action.number << std::noshowpos;
+        break;
+    case Act::TypeIntoSpin:
+    case Act::TypeIntoRSense:
+        out << ' ' << quoted(action.text) << finishName(action.finish);
+        break;
+    case Act::PasteIntoSpin:
+    case Act::PasteIntoRSenseByCtrlV:
+    case Act::PasteIntoRSenseByMenu:
+        out << ' ' << quoted(action.text) << (action.flag ? " over all" : " at end");
+        break;
+    case Act::Decode:
+        out << (action.entry == DatagramEntry::Kept    ? " kept"
+                : action.entry == DatagramEntry::Typed ? " typed "
+                                                       : " pasted ");
+        if (action.entry != DatagramEntry::Kept)
+            out << quoted(action.text);
+        out << (action.flag ? " by Space" : " by click")
+            << (action.number == 0 ? ", Enter" : ", Esc");
+        break;
+    case Act::ClickCheck:
+    case Act::SpaceOnCheck:
+    case Act::ClickDisabled:
+        break;
+    }
+    return out.str();
+}
+
+QString controlName(const travix::Setting& setting) {
+    return QString::fromLatin1(setting.control.data(), qsizetype(setting.control.size()));
+}
+
+const QString RSenseName = QStringLiteral("EditRSense");
+
+// Clicking a disabled control is refused by Qt with a warning per click; in a
+// session of many thousand actions they would bury every other message.
+QtMessageHandler previousHandler = nullptr;
+
+void quietAboutRefusedClicks(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("Mouse event")) &&
+        message.endsWith(QStringLiteral("not accepted by receiving widget")))
+        return;
+    previousHandler(type, context, message);
+}
+
+class RandomSession : public WindowFixture {
+  protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        pages = control<QTabWidget>(QStringLiteral("PageControl"));
+        rSense = control<TFloatSpinEdit>(RSenseName);
+        field = control<QLineEdit>(QStringLiteral("EditSPIData"));
+        decodeButton = control<QPushButton>(QStringLiteral("BtnDecodeSPIData"));
+        previousHandler = qInstallMessageHandler(quietAboutRefusedClicks);
+        watchForErrors();
+    }
+
+    void TearDown() override {
+        errorWatch.stop();
+        qInstallMessageHandler(previousHandler);
+        WindowFixture::TearDown();
+    }
+
+    // The default error display is modal; it is recorded and closed by Esc, and so
+    // is a message dialog that no action expects, so the session never hangs.
+    void watchForErrors() {
+        errorWatch.setInterval(10);
+        QObject::connect(&errorWatch, &QTimer::timeout, window.get(), [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || (answerPending && qobject_cast<TMessageForm*>(modal)))
+                return;
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            errorsShown << (box != nullptr ? box->text() : modal->windowTitle());
+            QTest::keyClick(modal, Qt::Key_Escape);
+            if (modal->isVisible())
+                modal->close();
+        });
+        errorWatch.start();
+    }
+
+    Action nextAction() {
+        const int roll = dice.below(100);
+        if (roll < 8)
+            return {Act::ClickTab, {}, dice.below(pages->count())};
+        if (roll < 12)
+            return {Act::MoveFocus, {}, dice.chance(70) ? 1 : -1};
+        if (roll < 24)
+            return decodeAction();
+        if (roll < 34)
+            return rSenseAction();
+        const RegisterId page = currentRegister();
+        const auto layouts = travix::registerLayout(page);
+        const travix::Setting& setting = dice.pick(layouts).setting;
+        const QString name = controlName(setting);
+        if (!control<QWidget>(name)->isEnabled())
+            return {Act::ClickDisabled, name};
+        switch (setting.kind) {
+        case SettingKind::List: {
+            const int kind = dice.below(100);
+            if (kind < 60)
+                return {Act::PickFromPopup, name, dice.between(0, setting.maximum)};
+            return {kind < 85 ? Act::PickByArrowKey : Act::PickByWheel, name, upOrDown()};
+        }
+        case SettingKind::Check:
+            return {dice.chance(75) ? Act::ClickCheck : Act::SpaceOnCheck, name};
+        case SettingKind::Spin:
+            break;
+        }
+        const int kind = dice.below(100);
+        if (kind < 20)
+            return {Act::StepSpinByKey, name, dice.below(int(std::size(SpinKeys)))};
+        if (kind < 40)
+            return {Act::ClickSpinArrow, name, upOrDown()};
+        if (kind < 50)
+            return {Act::StepSpinByWheel, name, upOrDown()};
+        if (kind < 90)
+            return {Act::TypeIntoSpin, name, 0, spinText(setting), randomFinish()};
+        return {Act::PasteIntoSpin, name, 0, spinText(setting), Finish::Nothing, dice.chance(80)};
+    }
+
+    int upOrDown() { return dice.chance(50) ? 1 : -1; }
+
+    Finish randomFinish() {
+        const int roll = dice.below(100);
+        return roll < 40   ? Finish::Nothing
+               : roll < 65 ? Finish::Enter
+               : roll < 90 ? Finish::Tab
+                           : Finish::Escape;
+    }
+
+    QString junk(std::span<const char* const> pieces, int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QString::fromUtf8(dice.pick(pieces));
+        return text;
+    }
+
+    // In range, just outside it, far outside it, or no number at all.
+    QString spinText(const travix::Setting& setting) {
+        static constexpr const char* Pieces[] = {"-", "+", "--", "a", " ", "0", "e", ".", "3", "x"};
+        const int roll = dice.below(100);
+        if (roll < 40)
+            return QString::number(dice.between(setting.minimum, setting.maximum));
+        if (roll < 60)
+            return QString::number(dice.chance(50) ? setting.maximum + dice.between(1, 200)
+                                                   : setting.minimum - dice.between(1, 200));
+        if (roll < 70)
+            return QStringLiteral("99999999999");
+        return junk(Pieces, dice.between(1, 3));
+    }
+
+    Action rSenseAction() {
+        static constexpr const char* Pasted[] = {
+            "1e308", "1e-300", "-0",     "nan", "inf",  "-inf", "0.5", "12.5", "1000.5",
+            "abc",   "0,5",    "1e3080", "  2", "0.01", "999",  "+.5", "1,000"};
+        const int roll = dice.below(100);
+        if (roll < 35) {
+            static constexpr char Typed[] = "0123456789.-+e a,";
+            QString text;
+            for (int i = dice.below(9); i > 0; --i)
+                text += QLatin1Char(Typed[dice.below(int(sizeof Typed) - 1)]);
+            return {Act::TypeIntoRSense, RSenseName, 0, text, randomFinish()};
+        }
+        if (roll < 65) {
+            QString text = dice.chance(70) ? QString::fromLatin1(dice.pick(Pasted))
+                                           : QString::number(dice.below(200000) / 100.0);
+            return {roll < 50 ? Act::PasteIntoRSenseByCtrlV : Act::PasteIntoRSenseByMenu,
+                    RSenseName,
+                    0,
+                    text,
+                    Finish::Nothing,
+                    dice.chance(80)};
+        }
+        return {roll < 85 ? Act::StepRSenseByKey : Act::ClickRSenseButton, RSenseName, upOrDown()};
+    }
+
+    // A word of a random register (or of none), in hexadecimal of either case,
+    // sometimes with leading zeros or bits above the datagram's twenty.
+    QString randomDatagram() {
+        std::uint32_t word = (dice.bits(3) << 17) | dice.bits(17);
+        if (dice.chance(12))
+            word |= dice.bits(12) << 20;
+        QString text = QString::number(word, 16);
+        for (QChar& c : text)
+            if (dice.chance(50))
+                c = c.toUpper();
+        if (dice.chance(20))
+            text.prepend(QString(dice.between(1, 4), QLatin1Char('0')));
+        return text;
+    }
+
+    Action decodeAction() {
+        static constexpr const char* Hostile[] = {
+            "0x", "$",      "-",      "+",      " ",          "\t",     "\n",
+            "g",  "\u00E9", "\uFF11", "\u0663", "\U0001F600", "\u200F", "\u202E",
+            "1F", "80180",  "ffff",   "0",      "FFFFFFFFF"};
+        static constexpr const char* TypedJunk[] = {"g", " ", "-", "x", "$"};
+        Action action{Act::Decode};
+        const int roll = dice.below(100);
+        if (roll < 15) {
+            action.entry = DatagramEntry::Kept;
+        } else if (roll < 60) {
+            action.entry = DatagramEntry::Typed;
+            action.text = dice.chance(70)
+                              ? randomDatagram()
+                              : QString::number(dice.bits(32), 16).repeated(dice.between(0, 2));
+            if (dice.chance(15))
+                action.text.insert(dice.below(int(action.text.size()) + 1), junk(TypedJunk, 1));
+        } else {
+            action.entry = DatagramEntry::Pasted;
+            action.text = dice.chance(40) ? randomDatagram() : QString();
+            action.text += junk(Hostile, dice.between(1, 3));
+            if (dice.chance(10))
+                action.text.insert(dice.below(int(action.text.size()) + 1), QChar(0));
+        }
+        action.flag = dice.chance(25);
+        action.number = dice.below(2);
+        return action;
+    }
+
+    RegisterId currentRegister() const {
+        return travix::AllRegisters[static_cast<std::size_t>(pages->currentIndex())];
+    }
+
+    void perform(const Action& action) {
+        if (action.control == RSenseName)
+            showPageOf(rSense);
+        switch (action.act) {
+        case Act::ClickTab: {
+            QTabBar* tabs = pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(action.number).center());
+            EXPECT_EQ(pages->currentIndex(), action.number);
+            break;
+        }
+        case Act::PickFromPopup:
+            pickEntry(action.control, action.number);
+            break;
+        case Act::PickByArrowKey: {
+            auto* list = control<QComboBox>(action.control);
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, action.number > 0 ? Qt::Key_Down : Qt::Key_Up);
+            break;
+        }
+        case Act::PickByWheel:
+        case Act::StepSpinByWheel:
+            turnWheel(control<QWidget>(action.control), action.number);
+            break;
+        case Act::ClickCheck:
+            clickCheck(action.control);
+            break;
+        case Act::SpaceOnCheck: {
+            auto* check = control<QCheckBox>(action.control);
+            check->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(check, Qt::Key_Space);
+            break;
+        }
+        case Act::StepSpinByKey: {
+            auto* spin = control<QSpinBox>(action.control);
+            focusByClick(spin);
+            QTest::keyClick(spin, SpinKeys[action.number]);
+            break;
+        }
+        case Act::ClickSpinArrow: {
+            auto* spin = control<QSpinBox>(action.control);
+            QTest::mouseClick(spin, Qt::LeftButton, {}, arrowCentre(spin, action.number > 0));
+            break;
+        }
+        case Act::TypeIntoSpin:
+        case Act::TypeIntoRSense: {
+            QWidget* edit = control<QWidget>(action.control);
+            focusByClick(edit);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, action.text);
+            finishTyping(edit, action.finish);
+            break;
+        }
+        case Act::PasteIntoSpin:
+        case Act::PasteIntoRSenseByCtrlV: {
+            QWidget* edit = control<QWidget>(action.control);
+            focusByClick(edit);
+            selectAllOrGoToEnd(edit, action.flag);
+            QGuiApplication::clipboard()->setText(action.text);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            break;
+        }
+        case Act::PasteIntoRSenseByMenu:
+            focusByClick(rSense);
+            selectAllOrGoToEnd(rSense, action.flag);
+            EXPECT_TRUE(pasteByContextMenu(rSense, action.text));
+            break;
+        case Act::StepRSenseByKey:
+            focusByClick(rSense);
+            QTest::keyClick(rSense, action.number > 0 ? Qt::Key_Up : Qt::Key_Down);
+            break;
+        case Act::ClickRSenseButton: {
+            QWidget* button = rSense->Button();
+            const int y = action.number > 0 ? button->height() / 4 : button->height() * 3 / 4;
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, y));
+            break;
+        }
+        case Act::Decode:
+            decode(action);
+            break;
+        case Act::ClickDisabled:
+            QTest::mouseClick(control<QWidget>(action.control), Qt::LeftButton);
+            break;
+        case Act::MoveFocus: {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : window.get(), Qt::Key_Tab,
+                            action.number > 0 ? Qt::NoModifier : Qt::ShiftModifier);
+            break;
+        }
+        }
+    }
+
+    // On the text, away from a spin box's arrows.
+    static void focusByClick(QWidget* edit) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    }
+
+    static void selectAllOrGoToEnd(QWidget* edit, bool selectAll) {
+        if (selectAll)
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClick(edit, Qt::Key_End);
+    }
+
+    static void finishTyping(QWidget* edit, Finish finish) {
+        switch (finish) {
+        case Finish::Nothing:
+            break;
+        case Finish::Enter:
+            QTest::keyClick(edit, Qt::Key_Return);
+            break;
+        case Finish::Tab:
+            QTest::keyClick(edit, Qt::Key_Tab);
+            break;
+        case Finish::Escape:
+            QTest::keyClick(edit, Qt::Key_Escape);
+            break;
+        }
+    }
+
+    static void turnWheel(QWidget* widget, int direction) {
+        const QPointF inside = QRectF(widget->rect()).center();
+        QWheelEvent wheel(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, 120 * direction),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    }
+
+    static QPoint arrowCentre(const QSpinBox* spin, bool up) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.rect = spin->rect();
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown |
+                             QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxFrame;
+        option.buttonSymbols = spin->buttonSymbols();
+        option.frame = spin->hasFrame();
+        return spin->style()
+            ->subControlRect(QStyle::CC_SpinBox, &option,
+                             up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, spin)
+            .center();
+    }
+
+    void enterDatagram(const Action& action) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        // Ctrl+A is refused by the field's typing filter; the keys select as well.
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
+        if (action.entry == DatagramEntry::Pasted) {
+            EXPECT_TRUE(pasteByContextMenu(field, action.text));
+        } else if (action.text.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(field, action.text);
+        }
+    }
+
+    // Decodes what the field holds, checks the result against the model's reading
+    // of the same text and that nothing else changed.
+    void decode(const Action& action) {
+        if (action.entry != DatagramEntry::Kept)
+            enterDatagram(action);
+        // Focus reaches the button before it decodes: by Tab, or with the mouse
+        // press, while the click comes with the release. Leaving a field may
+        // rewrite it; that is done before the window is taken down.
+        if (action.flag) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_TRUE(decodeButton->hasFocus()) << "Tab leads from the field to Decode";
+        } else {
+            QTest::mousePress(decodeButton, Qt::LeftButton);
+        }
+        const QByteArray bytes = field->text().toUtf8();
+        const travix::DecodeResult expected =
+            travix::decodeDatagram(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        const WindowState before = state();
+        std::map<RegisterId, std::vector<int>> settingsBefore;
+        for (RegisterId id : travix::AllRegisters)
+            settingsBefore[id] = shownValues(id);
+
+        SeenDialog seen;
+        answerPending = true;
+        {
+            const DialogAnswer answer(action.number == 0 ? Qt::Key_Return : Qt::Key_Escape);
+            if (action.flag)
+                QTest::keyClick(decodeButton, Qt::Key_Space);
+            else
+                QTest::mouseRelease(decodeButton, Qt::LeftButton);
+            seen = answer.seen();
+        }
+        answerPending = false;
+        if (seen.count > 0)
+            giveBackActivation(window.get());
+
+        if (std::holds_alternative<travix::ParseFailure>(expected)) {
+            ++outcomes["refused"];
+            EXPECT_EQ(seen.count, 1);
+            EXPECT_EQ(seen.caption, QStringLiteral("Error"));
+            EXPECT_EQ(seen.message, QStringLiteral("Something is wrong in the input data."));
+            EXPECT_EQ(state(), before);
+            return;
+        }
+        const auto* decoded = std::get_if<travix::DecodedRegister>(&expected);
+        if (decoded == nullptr) {
+            ++outcomes["no register"];
+            EXPECT_EQ(seen.count, 0);
+            EXPECT_EQ(state(), before);
+            return;
+        }
+        ++outcomes[decoded->maybeCoilCurrent ? "loaded with coil-current note" : "loaded"];
+        EXPECT_EQ(seen.count, decoded->maybeCoilCurrent ? 1 : 0);
+        if (decoded->maybeCoilCurrent) {
+            EXPECT_EQ(seen.caption, QStringLiteral("Information"));
+            EXPECT_EQ(seen.message, QStringLiteral("This can also be coil current data."));
+        }
+        EXPECT_EQ(pages->currentIndex(), static_cast<int>(decoded->id));
+        // Decoded settings show their values; the page's other settings (those
+        // of the other chopper mode) and every other page keep theirs.
+        std::vector<int> expectedValues = settingsBefore[decoded->id];
+        const auto layouts = travix::registerLayout(decoded->id);
+        for (const travix::Assignment& assignment : decoded->assignments) {
+            const auto index = static_cast<std::size_t>(assignment.layout - layouts.data());
+            const travix::Setting& setting = assignment.layout->setting;
+            const bool noEntry = setting.kind == SettingKind::List &&
+                                 (assignment.value < 0 || assignment.value > setting.maximum);
+            expectedValues[index] = noEntry ? -1 : assignment.value;
+        }
+        EXPECT_EQ(shownValues(decoded->id), expectedValues);
+        for (RegisterId id : travix::AllRegisters) {
+            if (id != decoded->id) {
+                EXPECT_EQ(shownValues(id), settingsBefore[id]) << travix::registerInfo(id).name;
+                EXPECT_EQ(wordOf(words(), id), wordOf(before.words, id));
+            }
+        }
+        EXPECT_EQ(rSense->text(), before.rSenseText);
+        EXPECT_EQ(field->text(), before.datagramText);
+    }
+
+    void expectWindowAgreesWithItself() {
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a popup was left open";
+        // Focus and key input follow the active window.
+        EXPECT_TRUE(window->isActiveWindow()) << "the window lost its activation";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog was left open";
+        EXPECT_TRUE(errorsShown.isEmpty())
+            << "the default error display showed: " << errorsShown.join(" / ").toStdString();
+        EXPECT_FALSE(window->NoUpdate);
+        const auto shownWords = words();
+        for (RegisterId id : travix::AllRegisters) {
+            const std::vector<int> values = shownValues(id);
+            const auto layouts = travix::registerLayout(id);
+            for (std::size_t i = 0; i < layouts.size(); ++i) {
+                const travix::Setting& setting = layouts[i].setting;
+                if (setting.kind == SettingKind::Spin) {
+                    EXPECT_GE(values[i], setting.minimum) << setting.control;
+                    EXPECT_LE(values[i], setting.maximum) << setting.control;
+                }
+            }
+            const travix::RegisterWord word = travix::composeWord(id, values);
+            EXPECT_EQ(wordOf(shownWords, id), word) << travix::registerInfo(id).name;
+            EXPECT_EQ(text(hexFieldName(id)).toStdString(),
+                      travix::displayText(travix::hexText(word)));
+            EXPECT_EQ(text(binaryFieldName(id)).toStdString(),
+                      travix::displayText(travix::IntToBinStr(word, 20)));
+        }
+        expectChopperModeControlsEnabled();
+        expectCurrentOutputs();
+    }
+
+    void expectChopperModeControlsEnabled() {
+        static constexpr const char* Standard[] = {"CbChopConfHDec",     "EditChopConfHEnd",
+                                                   "EditChopConfHStart", "LblChopConfHDec",
+                                                   "LblChopConfHEnd",    "LblChopConfHStart"};
+        static constexpr const char* ConstantOffTime[] = {
+            "CheckChopConfFDMode", "EditChopConfSineWaveOffset", "CbChopConfFastDecayTime",
+            "LblChopConfSineWaveOffset", "LblChopConfFastDecayTime"};
+        const bool standard =
+            control<QComboBox>(QStringLiteral("CbChopConfChm"))->currentIndex() == 0;
+        for (const char* name : Standard)
+            EXPECT_EQ(control<QWidget>(QString::fromLatin1(name))->isEnabled(), standard) << name;
+        for (const char* name : ConstantOffTime)
+            EXPECT_EQ(control<QWidget>(QString::fromLatin1(name))->isEnabled(), !standard) << name;
+    }
+
+    void expectCurrentOutputs() {
+        const bool highRange =
+            control<QComboBox>(QStringLiteral("CbDrvConfVSense"))->currentIndex() == 0;
+        const travix::CurrentTexts expected = travix::currentTexts(
+            rSense->Value(),
+            static_cast<std::uint32_t>(
+                control<QSpinBox>(QStringLiteral("EditSGSConfCurrentScale"))->value()),
+            highRange ? travix::SenseVoltageHigh : travix::SenseVoltageLow);
+        EXPECT_EQ(text(QStringLiteral("StaticCurrentRMS")).toStdString(), expected.rms)
+            << "RSense " << quoted(rSense->text());
+        EXPECT_EQ(text(QStringLiteral("StaticCurrentPeak")).toStdString(), expected.peak)
+            << "RSense " << quoted(rSense->text());
+    }
+
+    // What an action other than Decode may change: the words of its own page.
+    void expectOnlyItsPageChanged(const Action& action, const WindowState& before) {
+        std::optional<RegisterId> owner;
+        RegisterId id{};
+        if (!action.control.isEmpty() && action.control != RSenseName &&
+            travix::findLayout(action.control.toStdString(), &id) != nullptr)
+            owner = id;
+        const bool changesNothing = action.act == Act::ClickDisabled;
+        const WindowState after = state();
+        for (RegisterId other : travix::AllRegisters) {
+            if (owner != other || changesNothing) {
+                EXPECT_EQ(wordOf(after.words, other), wordOf(before.words, other))
+                    << travix::registerInfo(other).name << " changed";
+            }
+        }
+        if (changesNothing) {
+            EXPECT_EQ(after.settings, before.settings);
+        }
+    }
+
+    std::string replayNote(std::uint64_t seed, std::size_t done) const {
+        std::ostringstream out;
+        out << "The session failed at action " << done << " of seed " << seed
+            << ". Replay it with\n  TRAVIX_SESSION_SEED=" << seed
+            << " TRAVIX_SESSION_ACTIONS=" << done
+            << " tests/ui/travix_session_tests --gtest_filter='RandomSession.*'\n"
+            << "in the build folder. ";
+        const std::size_t first = done > log.size() ? done - log.size() : 0;
+        out << (first > 0 ? "The last actions:\n" : "The actions:\n");
+        std::size_t number = first;
+        for (const std::string& entry : log)
+            out << "  " << ++number << ' ' << entry << '\n';
+        return out.str();
+    }
+
+    Dice dice{DefaultSeed};
+    QTabWidget* pages = nullptr;
+    TFloatSpinEdit* rSense = nullptr;
+    QLineEdit* field = nullptr;
+    QPushButton* decodeButton = nullptr;
+    QTimer errorWatch;
+    QStringList errorsShown;
+    bool answerPending = false;
+    std::deque<std::string> log;
+    std::map<std::string, int> outcomes;
+};
+
+TEST_F(RandomSession, EveryActionKeepsDisplayControlsAndOutputsInStep) {
+    const std::uint64_t seed = environmentNumber("TRAVIX_SESSION_SEED", DefaultSeed);
+    const auto actions =
+        static_cast<std::size_t>(environmentNumber("TRAVIX_SESSION_ACTIONS", DefaultActions));
+    dice = Dice(seed);
+    std::cout << "[ SESSION  ] seed " << seed << ", " << actions << " actions" << std::endl;
+    std::map<std::string, int> performed;
+
+    expectWindowAgreesWithItself();
+    for (std::size_t done = 0; done < actions && !HasFailure(); ++done) {
+        const Action action = nextAction();
+        log.push_back(describe(action));
+        if (log.size() > ReportedActions)
+            log.pop_front();
+        ++performed[actName(action.act)];
+        const WindowState before = state();
+        perform(action);
+        // The event loop runs between two actions of a user: posted events,
+        // painting among them, are handled before the next one.
+        QCoreApplication::processEvents();
+        if (action.act != Act::Decode)
+            expectOnlyItsPageChanged(action, before);
+        expectWindowAgreesWithItself();
+        if (HasFailure())
+            ADD_FAILURE() << replayNote(seed, done + 1);
+    }
+
+    std::cout << "[ SESSION  ] performed";
+    for (const auto& [name, count] : performed)
+        std::cout << ' ' << name << ' ' << count;
+    std::cout << "\n[ SESSION  ] decodes";
+    for (const auto& [name, count] : outcomes)
+        std::cout << ", " << name << ' ' << count;
+    std::cout << std::endl;
+}
+
+} // namespace
