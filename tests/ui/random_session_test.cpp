@@ -18,8 +18,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStyleOptionSpinBox>
 #include <QTabWidget>
@@ -86,9 +88,12 @@ enum class Act {
     StepSpinByWheel,
     TypeIntoSpin,
     PasteIntoSpin,
+    EditKeyInSpin,
     TypeIntoRSense,
     PasteIntoRSenseByCtrlV,
     PasteIntoRSenseByMenu,
+    DropOnRSense,
+    EditKeyInRSense,
     StepRSenseByKey,
     ClickRSenseButton,
     Decode,
@@ -120,12 +125,18 @@ const char* actName(Act act) {
         return "spin-type";
     case Act::PasteIntoSpin:
         return "spin-paste";
+    case Act::EditKeyInSpin:
+        return "spin-edit-key";
     case Act::TypeIntoRSense:
         return "rsense-type";
     case Act::PasteIntoRSenseByCtrlV:
         return "rsense-ctrl-v";
     case Act::PasteIntoRSenseByMenu:
         return "rsense-menu-paste";
+    case Act::DropOnRSense:
+        return "rsense-drop";
+    case Act::EditKeyInRSense:
+        return "rsense-edit-key";
     case Act::StepRSenseByKey:
         return "rsense-key";
     case Act::ClickRSenseButton:
@@ -144,11 +155,27 @@ const char* actName(Act act) {
 constexpr Qt::Key SpinKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
 constexpr const char* SpinKeyNames[] = {"Up", "Down", "PageUp", "PageDown"};
 
+// Keys that change a field's text without typing into it, and their log names.
+struct EditKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+constexpr EditKey EditKeys[] = {
+    {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
+    {Qt::Key_Delete, Qt::NoModifier, "Delete"},
+    {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace"},
+    {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
+    {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
+};
+
 // How the user ends typing into a field.
 enum class Finish { Nothing, Enter, Tab, Escape };
 
 // How the datagram reaches the decoder field before Decode is pressed.
-enum class DatagramEntry { Kept, Typed, Pasted };
+enum class DatagramEntry { Kept, Typed, Pasted, Dropped };
+constexpr const char* DatagramEntryNames[] = {" kept", " typed ", " pasted ", " dropped "};
 
 struct Action {
     Act act;
@@ -205,6 +232,10 @@ std::string describe(const Action& action) {
     case Act::StepSpinByKey:
         out << ' ' << SpinKeyNames[action.number];
         break;
+    case Act::EditKeyInSpin:
+    case Act::EditKeyInRSense:
+        out << ' ' << EditKeys[action.number].name << (action.flag ? " over all" : " at end");
+        break;
     case Act::PickByArrowKey:
     case Act::PickByWheel:
     case Act::ClickSpinArrow:
@@ -223,10 +254,11 @@ std::string describe(const Action& action) {
     case Act::PasteIntoRSenseByMenu:
         out << ' ' << quoted(action.text) << (action.flag ? " over all" : " at end");
         break;
+    case Act::DropOnRSense:
+        out << ' ' << quoted(action.text);
+        break;
     case Act::Decode:
-        out << (action.entry == DatagramEntry::Kept    ? " kept"
-                : action.entry == DatagramEntry::Typed ? " typed "
-                                                       : " pasted ");
+        out << DatagramEntryNames[static_cast<int>(action.entry)];
         if (action.entry != DatagramEntry::Kept)
             out << quoted(action.text);
         out << (action.flag ? " by Space" : " by click")
@@ -330,12 +362,19 @@ class RandomSession : public WindowFixture {
             return {Act::ClickSpinArrow, name, upOrDown()};
         if (kind < 50)
             return {Act::StepSpinByWheel, name, upOrDown()};
-        if (kind < 90)
+        if (kind < 82)
             return {Act::TypeIntoSpin, name, 0, spinText(setting), randomFinish()};
+        if (kind < 90)
+            return editKey(Act::EditKeyInSpin, name);
         return {Act::PasteIntoSpin, name, 0, spinText(setting), Finish::Nothing, dice.chance(80)};
     }
 
     int upOrDown() { return dice.chance(50) ? 1 : -1; }
+
+    Action editKey(Act act, const QString& name) {
+        return {
+            act, name, dice.below(int(std::size(EditKeys))), {}, Finish::Nothing, dice.chance(30)};
+    }
 
     Finish randomFinish() {
         const int roll = dice.below(100);
@@ -378,16 +417,16 @@ class RandomSession : public WindowFixture {
                 text += QLatin1Char(Typed[dice.below(int(sizeof Typed) - 1)]);
             return {Act::TypeIntoRSense, RSenseName, 0, text, randomFinish()};
         }
-        if (roll < 65) {
+        if (roll < 70) {
             QString text = dice.chance(70) ? QString::fromLatin1(dice.pick(Pasted))
                                            : QString::number(dice.below(200000) / 100.0);
-            return {roll < 50 ? Act::PasteIntoRSenseByCtrlV : Act::PasteIntoRSenseByMenu,
-                    RSenseName,
-                    0,
-                    text,
-                    Finish::Nothing,
-                    dice.chance(80)};
+            const Act act = roll < 50   ? Act::PasteIntoRSenseByCtrlV
+                            : roll < 62 ? Act::PasteIntoRSenseByMenu
+                                        : Act::DropOnRSense;
+            return {act, RSenseName, 0, text, Finish::Nothing, dice.chance(80)};
         }
+        if (roll < 78)
+            return editKey(Act::EditKeyInRSense, RSenseName);
         return {roll < 85 ? Act::StepRSenseByKey : Act::ClickRSenseButton, RSenseName, upOrDown()};
     }
 
@@ -424,7 +463,7 @@ class RandomSession : public WindowFixture {
             if (dice.chance(15))
                 action.text.insert(dice.below(int(action.text.size()) + 1), junk(TypedJunk, 1));
         } else {
-            action.entry = DatagramEntry::Pasted;
+            action.entry = roll < 88 ? DatagramEntry::Pasted : DatagramEntry::Dropped;
             action.text = dice.chance(40) ? randomDatagram() : QString();
             action.text += junk(Hostile, dice.between(1, 3));
             if (dice.chance(10))
@@ -500,6 +539,18 @@ class RandomSession : public WindowFixture {
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
             break;
         }
+        case Act::EditKeyInSpin:
+        case Act::EditKeyInRSense: {
+            QWidget* edit = control<QWidget>(action.control);
+            focusByClick(edit);
+            selectAllOrGoToEnd(edit, action.flag);
+            const EditKey& key = EditKeys[action.number];
+            QTest::keyClick(edit, key.key, key.modifiers);
+            break;
+        }
+        case Act::DropOnRSense:
+            dragAndDrop(rSense, action.text);
+            break;
         case Act::PasteIntoRSenseByMenu:
             focusByClick(rSense);
             selectAllOrGoToEnd(rSense, action.flag);
@@ -565,6 +616,27 @@ class RandomSession : public WindowFixture {
         QApplication::sendEvent(widget, &wheel);
     }
 
+    // Text dragged in from another program and dropped at the field's middle;
+    // as the desktop does, a field that refuses the drag gets no drop.
+    static void dragAndDrop(QWidget* target, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint inside = target->rect().center();
+        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return;
+        QDragMoveEvent move(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(target, &leave);
+            return;
+        }
+        QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+
     static QPoint arrowCentre(const QSpinBox* spin, bool up) {
         QStyleOptionSpinBox option;
         option.initFrom(spin);
@@ -586,6 +658,9 @@ class RandomSession : public WindowFixture {
         QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
         if (action.entry == DatagramEntry::Pasted) {
             EXPECT_TRUE(pasteByContextMenu(field, action.text));
+        } else if (action.entry == DatagramEntry::Dropped) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+            dragAndDrop(field, action.text);
         } else if (action.text.isEmpty()) {
             QTest::keyClick(field, Qt::Key_Backspace);
         } else {
@@ -695,10 +770,10 @@ class RandomSession : public WindowFixture {
             }
             const travix::RegisterWord word = travix::composeWord(id, values);
             EXPECT_EQ(wordOf(shownWords, id), word) << travix::registerInfo(id).name;
-            EXPECT_EQ(text(hexFieldName(id)).toStdString(),
-                      travix::displayText(travix::hexText(word)));
-            EXPECT_EQ(text(binaryFieldName(id)).toStdString(),
-                      travix::displayText(travix::IntToBinStr(word, 20)));
+            const std::string hexShown = text(hexFieldName(id)).toStdString();
+            const std::string binaryShown = text(binaryFieldName(id)).toStdString();
+            EXPECT_EQ(hexShown, travix::displayText(travix::hexText(word)));
+            EXPECT_EQ(binaryShown, travix::displayText(travix::IntToBinStr(word, 20)));
         }
         expectChopperModeControlsEnabled();
         expectCurrentOutputs();
@@ -727,10 +802,10 @@ class RandomSession : public WindowFixture {
             static_cast<std::uint32_t>(
                 control<QSpinBox>(QStringLiteral("EditSGSConfCurrentScale"))->value()),
             highRange ? travix::SenseVoltageHigh : travix::SenseVoltageLow);
-        EXPECT_EQ(text(QStringLiteral("StaticCurrentRMS")).toStdString(), expected.rms)
-            << "RSense " << quoted(rSense->text());
-        EXPECT_EQ(text(QStringLiteral("StaticCurrentPeak")).toStdString(), expected.peak)
-            << "RSense " << quoted(rSense->text());
+        const std::string rmsShown = text(QStringLiteral("StaticCurrentRMS")).toStdString();
+        const std::string peakShown = text(QStringLiteral("StaticCurrentPeak")).toStdString();
+        EXPECT_EQ(rmsShown, expected.rms) << "RSense " << quoted(rSense->text());
+        EXPECT_EQ(peakShown, expected.peak) << "RSense " << quoted(rSense->text());
     }
 
     // What an action other than Decode may change: the words of its own page.
