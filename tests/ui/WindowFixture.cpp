@@ -1,5 +1,8 @@
 #include "WindowFixture.h"
 
+#include "controls/FloatSpinEdit.h"
+#include "model/motor_current.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -174,6 +177,21 @@ WindowState WindowFixture::state() const {
     state.currentScale = window->CurrentScale;
     state.senseVoltage = window->SenseVoltage;
     return state;
+}
+
+void WindowFixture::expectCurrentOutputsFollowTheControls() const {
+    const auto* rSense = control<TFloatSpinEdit>(QStringLiteral("EditRSense"));
+    const bool highRange =
+        control<QComboBox>(QStringLiteral("CbDrvConfVSense"))->currentIndex() == 0;
+    const travix::CurrentTexts expected = travix::currentTexts(
+        rSense->Value(),
+        static_cast<std::uint32_t>(
+            control<QSpinBox>(QStringLiteral("EditSGSConfCurrentScale"))->value()),
+        highRange ? travix::SenseVoltageHigh : travix::SenseVoltageLow);
+    const std::string rmsShown = text(QStringLiteral("StaticCurrentRMS")).toStdString();
+    const std::string peakShown = text(QStringLiteral("StaticCurrentPeak")).toStdString();
+    EXPECT_EQ(rmsShown, expected.rms) << "RSense " << rSense->text().toStdString();
+    EXPECT_EQ(peakShown, expected.peak) << "RSense " << rSense->text().toStdString();
 }
 
 void PrintTo(const WindowState& state, std::ostream* out) {

@@ -90,6 +90,10 @@ class WindowFixture : public ::testing::Test {
 
     WindowState state() const;
 
+    // Both current outputs read what the calculation gives for the sense
+    // resistance, current scale and sense range the controls hold now.
+    void expectCurrentOutputsFollowTheControls() const;
+
     // After a popup or dialog closed: the window the user works in is active
     // again, as a desktop leaves it.
     static void giveBackActivation(QWidget* owner);

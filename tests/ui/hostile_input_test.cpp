@@ -2,7 +2,6 @@
 #include "WindowFixture.h"
 
 #include "controls/FloatSpinEdit.h"
-#include "model/motor_current.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,7 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <cstdint>
 #include <ostream>
 
 namespace {
@@ -31,21 +29,6 @@ class HostileInput : public WindowFixture {
 
     QLineEdit* field() const { return control<QLineEdit>(QStringLiteral("EditSPIData")); }
     TFloatSpinEdit* rSense() const { return control<TFloatSpinEdit>(QStringLiteral("EditRSense")); }
-
-    // The outputs as the calculation gives them for what the controls read now.
-    void expectOutputsFollowTheControls() {
-        const double senseVoltage =
-            control<QComboBox>(QStringLiteral("CbDrvConfVSense"))->currentIndex() == 0
-                ? travix::SenseVoltageHigh
-                : travix::SenseVoltageLow;
-        const travix::CurrentTexts expected = travix::currentTexts(
-            rSense()->Value(),
-            static_cast<std::uint32_t>(
-                control<QSpinBox>(QStringLiteral("EditSGSConfCurrentScale"))->value()),
-            senseVoltage);
-        EXPECT_EQ(text(QStringLiteral("StaticCurrentRMS")).toStdString(), expected.rms);
-        EXPECT_EQ(text(QStringLiteral("StaticCurrentPeak")).toStdString(), expected.peak);
-    }
 };
 
 enum class Entry { Typed, ContextMenuPaste, CtrlV };
@@ -178,13 +161,13 @@ TEST_P(RSensePaste, KeepsTheOutputsToTheValueRead) {
             << "the menu offers Paste only while the editor is enabled";
     }
     EXPECT_EQ(edit->text(), row.shownAfterPaste);
-    expectOutputsFollowTheControls();
+    expectCurrentOutputsFollowTheControls();
 
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(edit->text(), row.shownAfterEnter);
     EXPECT_GE(edit->Value(), 0.0);
     EXPECT_LE(edit->Value(), 1000.0);
-    expectOutputsFollowTheControls();
+    expectCurrentOutputsFollowTheControls();
     EXPECT_EQ(this->words(), words);
 }
 

@@ -13,7 +13,6 @@
 #include "controls/FloatSpinEdit.h"
 #include "controls/MessageForm.h"
 #include "model/datagram_decoding.h"
-#include "model/motor_current.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -742,7 +741,8 @@ class RandomSession : public WindowFixture {
         for (RegisterId id : travix::AllRegisters) {
             if (id != decoded->id) {
                 EXPECT_EQ(shownValues(id), settingsBefore[id]) << travix::registerInfo(id).name;
-                EXPECT_EQ(wordOf(words(), id), wordOf(before.words, id));
+                EXPECT_EQ(travix::hexText(wordOf(words(), id)),
+                          travix::hexText(wordOf(before.words, id)));
             }
         }
         EXPECT_EQ(rSense->text(), before.rSenseText);
@@ -769,14 +769,15 @@ class RandomSession : public WindowFixture {
                 }
             }
             const travix::RegisterWord word = travix::composeWord(id, values);
-            EXPECT_EQ(wordOf(shownWords, id), word) << travix::registerInfo(id).name;
+            EXPECT_EQ(travix::hexText(wordOf(shownWords, id)), travix::hexText(word))
+                << travix::registerInfo(id).name << " field";
             const std::string hexShown = text(hexFieldName(id)).toStdString();
             const std::string binaryShown = text(binaryFieldName(id)).toStdString();
             EXPECT_EQ(hexShown, travix::displayText(travix::hexText(word)));
             EXPECT_EQ(binaryShown, travix::displayText(travix::IntToBinStr(word, 20)));
         }
         expectChopperModeControlsEnabled();
-        expectCurrentOutputs();
+        expectCurrentOutputsFollowTheControls();
     }
 
     void expectChopperModeControlsEnabled() {
@@ -794,20 +795,6 @@ class RandomSession : public WindowFixture {
             EXPECT_EQ(control<QWidget>(QString::fromLatin1(name))->isEnabled(), !standard) << name;
     }
 
-    void expectCurrentOutputs() {
-        const bool highRange =
-            control<QComboBox>(QStringLiteral("CbDrvConfVSense"))->currentIndex() == 0;
-        const travix::CurrentTexts expected = travix::currentTexts(
-            rSense->Value(),
-            static_cast<std::uint32_t>(
-                control<QSpinBox>(QStringLiteral("EditSGSConfCurrentScale"))->value()),
-            highRange ? travix::SenseVoltageHigh : travix::SenseVoltageLow);
-        const std::string rmsShown = text(QStringLiteral("StaticCurrentRMS")).toStdString();
-        const std::string peakShown = text(QStringLiteral("StaticCurrentPeak")).toStdString();
-        EXPECT_EQ(rmsShown, expected.rms) << "RSense " << quoted(rSense->text());
-        EXPECT_EQ(peakShown, expected.peak) << "RSense " << quoted(rSense->text());
-    }
-
     // What an action other than Decode may change: the words of its own page.
     void expectOnlyItsPageChanged(const Action& action, const WindowState& before) {
         std::optional<RegisterId> owner;
@@ -819,7 +806,8 @@ class RandomSession : public WindowFixture {
         const WindowState after = state();
         for (RegisterId other : travix::AllRegisters) {
             if (owner != other || changesNothing) {
-                EXPECT_EQ(wordOf(after.words, other), wordOf(before.words, other))
+                EXPECT_EQ(travix::hexText(wordOf(after.words, other)),
+                          travix::hexText(wordOf(before.words, other)))
                     << travix::registerInfo(other).name << " changed";
             }
         }
