@@ -8,6 +8,8 @@
 // failure prints both and the actions done so far; running the same seed with
 // the printed action count replays the session up to the failing action.
 #include "DialogAnswer.h"
+#include "SessionAction.h"
+#include "SessionDice.h"
 #include "WindowFixture.h"
 
 #include "controls/FloatSpinEdit.h"
@@ -31,10 +33,8 @@
 #include <cstdint>
 #include <deque>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <random>
 #include <span>
 #include <sstream>
 #include <string>
@@ -54,221 +54,6 @@ std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
     bool ok = false;
     const qulonglong value = qEnvironmentVariable(name).toULongLong(&ok, 0);
     return ok ? value : fallback;
-}
-
-// The session's randomness. The engine's output is the same with every standard
-// library, and so is this mapping of it, so a seed replays anywhere.
-class Dice {
-  public:
-    explicit Dice(std::uint64_t seed) : FEngine(seed) {}
-    int below(int n) { return static_cast<int>(FEngine() % static_cast<std::uint64_t>(n)); }
-    int between(int low, int high) { return low + below(high - low + 1); }
-    bool chance(int percent) { return below(100) < percent; }
-    std::uint32_t bits(int count) {
-        return static_cast<std::uint32_t>(FEngine() & ((std::uint64_t{1} << count) - 1));
-    }
-    template <class Items> const auto& pick(const Items& items) {
-        return items[static_cast<std::size_t>(below(static_cast<int>(std::size(items))))];
-    }
-
-  private:
-    std::mt19937_64 FEngine;
-};
-
-enum class Act {
-    ClickTab,
-    PickFromPopup,
-    PickByArrowKey,
-    PickByWheel,
-    ClickCheck,
-    SpaceOnCheck,
-    StepSpinByKey,
-    ClickSpinArrow,
-    StepSpinByWheel,
-    TypeIntoSpin,
-    PasteIntoSpin,
-    EditKeyInSpin,
-    TypeIntoRSense,
-    PasteIntoRSenseByCtrlV,
-    PasteIntoRSenseByMenu,
-    DropOnRSense,
-    EditKeyInRSense,
-    StepRSenseByKey,
-    ClickRSenseButton,
-    Decode,
-    ClickDisabled,
-    MoveFocus,
-};
-
-const char* actName(Act act) {
-    switch (act) {
-    case Act::ClickTab:
-        return "tab";
-    case Act::PickFromPopup:
-        return "popup";
-    case Act::PickByArrowKey:
-        return "list-key";
-    case Act::PickByWheel:
-        return "list-wheel";
-    case Act::ClickCheck:
-        return "click";
-    case Act::SpaceOnCheck:
-        return "space";
-    case Act::StepSpinByKey:
-        return "spin-key";
-    case Act::ClickSpinArrow:
-        return "spin-arrow";
-    case Act::StepSpinByWheel:
-        return "spin-wheel";
-    case Act::TypeIntoSpin:
-        return "spin-type";
-    case Act::PasteIntoSpin:
-        return "spin-paste";
-    case Act::EditKeyInSpin:
-        return "spin-edit-key";
-    case Act::TypeIntoRSense:
-        return "rsense-type";
-    case Act::PasteIntoRSenseByCtrlV:
-        return "rsense-ctrl-v";
-    case Act::PasteIntoRSenseByMenu:
-        return "rsense-menu-paste";
-    case Act::DropOnRSense:
-        return "rsense-drop";
-    case Act::EditKeyInRSense:
-        return "rsense-edit-key";
-    case Act::StepRSenseByKey:
-        return "rsense-key";
-    case Act::ClickRSenseButton:
-        return "rsense-button";
-    case Act::Decode:
-        return "decode";
-    case Act::ClickDisabled:
-        return "click-disabled";
-    case Act::MoveFocus:
-        return "focus";
-    }
-    return "?";
-}
-
-// The keys that step an integer spin box, and their names in the action log.
-constexpr Qt::Key SpinKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
-constexpr const char* SpinKeyNames[] = {"Up", "Down", "PageUp", "PageDown"};
-
-// Keys that change a field's text without typing into it, and their log names.
-struct EditKey {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    const char* name;
-};
-constexpr EditKey EditKeys[] = {
-    {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
-    {Qt::Key_Delete, Qt::NoModifier, "Delete"},
-    {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace"},
-    {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
-    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
-    {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
-};
-
-// How the user ends typing into a field.
-enum class Finish { Nothing, Enter, Tab, Escape };
-
-// How the datagram reaches the decoder field before Decode is pressed.
-enum class DatagramEntry { Kept, Typed, Pasted, Dropped };
-constexpr const char* DatagramEntryNames[] = {" kept", " typed ", " pasted ", " dropped "};
-
-struct Action {
-    Act act;
-    QString control{}; // object name of the control acted on
-    int number = 0;    // tab or entry index; +1/-1 for up/down; a key's index
-    QString text{};    // typed or pasted
-    Finish finish = Finish::Nothing;
-    bool flag = false; // paste: all text selected first; decode: by keyboard
-    DatagramEntry entry = DatagramEntry::Kept;
-};
-
-// Printable ASCII as it is, everything else as an escape, long texts cut.
-std::string quoted(const QString& text) {
-    std::ostringstream out;
-    out << '"';
-    const qsizetype shown = std::min<qsizetype>(text.size(), 40);
-    for (qsizetype i = 0; i < shown; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\')
-            out << static_cast<char>(c);
-        else
-            out << "\\u" << std::hex << static_cast<int>(c) << std::dec;
-    }
-    if (shown < text.size())
-        out << "...(" << text.size() << " characters)";
-    out << '"';
-    return out.str();
-}
-
-const char* finishName(Finish finish) {
-    switch (finish) {
-    case Finish::Nothing:
-        return "";
-    case Finish::Enter:
-        return " +Enter";
-    case Finish::Tab:
-        return " +Tab";
-    case Finish::Escape:
-        return " +Esc";
-    }
-    return "";
-}
-
-std::string describe(const Action& action) {
-    std::ostringstream out;
-    out << actName(action.act);
-    if (!action.control.isEmpty())
-        out << ' ' << action.control.toStdString();
-    switch (action.act) {
-    case Act::ClickTab:
-    case Act::PickFromPopup:
-        out << ' ' << action.number;
-        break;
-    case Act::StepSpinByKey:
-        out << ' ' << SpinKeyNames[action.number];
-        break;
-    case Act::EditKeyInSpin:
-    case Act::EditKeyInRSense:
-        out << ' ' << EditKeys[action.number].name << (action.flag ? " over all" : " at end");
-        break;
-    case Act::PickByArrowKey:
-    case Act::PickByWheel:
-    case Act::ClickSpinArrow:
-    case Act::StepSpinByWheel:
-    case Act::StepRSenseByKey:
-    case Act::ClickRSenseButton:
-    case Act::MoveFocus:
-        out << ' ' << std::showpos << action.number << std::noshowpos;
-        break;
-    case Act::TypeIntoSpin:
-    case Act::TypeIntoRSense:
-        out << ' ' << quoted(action.text) << finishName(action.finish);
-        break;
-    case Act::PasteIntoSpin:
-    case Act::PasteIntoRSenseByCtrlV:
-    case Act::PasteIntoRSenseByMenu:
-        out << ' ' << quoted(action.text) << (action.flag ? " over all" : " at end");
-        break;
-    case Act::DropOnRSense:
-        out << ' ' << quoted(action.text);
-        break;
-    case Act::Decode:
-        out << DatagramEntryNames[static_cast<int>(action.entry)];
-        if (action.entry != DatagramEntry::Kept)
-            out << quoted(action.text);
-        out << (action.flag ? " by Space" : " by click")
-            << (action.number == 0 ? ", Enter" : ", Esc");
-        break;
-    case Act::ClickCheck:
-    case Act::SpaceOnCheck:
-    case Act::ClickDisabled:
-        break;
-    }
-    return out.str();
 }
 
 QString controlName(const travix::Setting& setting) {

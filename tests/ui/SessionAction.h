@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+// The kinds of action of a randomized user session on the configurator window.
+enum class Act {
+    ClickTab,
+    PickFromPopup,
+    PickByArrowKey,
+    PickByWheel,
+    ClickCheck,
+    SpaceOnCheck,
+    StepSpinByKey,
+    ClickSpinArrow,
+    StepSpinByWheel,
+    TypeIntoSpin,
+    PasteIntoSpin,
+    EditKeyInSpin,
+    TypeIntoRSense,
+    PasteIntoRSenseByCtrlV,
+    PasteIntoRSenseByMenu,
+    DropOnRSense,
+    EditKeyInRSense,
+    StepRSenseByKey,
+    ClickRSenseButton,
+    Decode,
+    ClickDisabled,
+    MoveFocus,
+};
+
+// The keys that step an integer spin box.
+inline constexpr Qt::Key SpinKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+
+// Keys that change a field's text without typing into it.
+struct EditKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+inline constexpr EditKey EditKeys[] = {
+    {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
+    {Qt::Key_Delete, Qt::NoModifier, "Delete"},
+    {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace"},
+    {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
+    {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
+};
+
+// How the user ends typing into a field.
+enum class Finish { Nothing, Enter, Tab, Escape };
+
+// How the datagram reaches the decoder field before Decode is pressed.
+enum class DatagramEntry { Kept, Typed, Pasted, Dropped };
+
+// One action as the session draws it, performs it and writes it into its log.
+struct Action {
+    Act act;
+    QString control{}; // object name of the control acted on
+    int number = 0;    // tab or entry index; +1/-1 for up/down; a key's index
+    QString text{};    // typed or pasted
+    Finish finish = Finish::Nothing;
+    bool flag = false; // paste, edit key: all text selected first; decode: by keyboard
+    DatagramEntry entry = DatagramEntry::Kept;
+};
+
+const char* actName(Act act);
+
+// Printable ASCII as it is, everything else as an escape, long texts cut.
+std::string quoted(const QString& text);
+
+// One compact line of the session's log.
+std::string describe(const Action& action);
