@@ -74,6 +74,8 @@ void quietAboutRefusedClicks(QtMsgType type, const QMessageLogContext& context,
     previousHandler(type, context, message);
 }
 
+// Draws the actions of a session, performs them on a fresh window through real
+// input, and checks the window after each of them.
 class RandomSession : public WindowFixture {
   protected:
     void SetUp() override {
