@@ -100,8 +100,7 @@ constexpr std::array<detail::DecodeStep, N> decodeStepsOf(const FieldLayout (&la
 }
 
 // A decoded page holds its assignments in a fixed array; no page may assign more.
-template <std::size_t N>
-constexpr bool fitsAssignments(const FieldLayout (&layout)[N]) {
+template <std::size_t N> constexpr bool fitsAssignments(const FieldLayout (&layout)[N]) {
     for (bool standard : {true, false}) {
         std::size_t active = 0;
         for (const FieldLayout& field : layout)
@@ -121,22 +120,25 @@ constexpr auto SmartEnSteps = decodeStepsOf(SmartEnLayout);
 constexpr auto SgcsConfSteps = decodeStepsOf(SgcsConfLayout);
 constexpr auto DrvConfSteps = decodeStepsOf(DrvConfLayout);
 
+// A register's layout and its decode steps, in RegisterId order.
+struct RegisterTables {
+    std::span<const FieldLayout> layout;
+    std::span<const detail::DecodeStep> steps;
+};
+
+constexpr RegisterTables Tables[] = {
+    {DrvCtrlLayout, DrvCtrlSteps},   {ChopConfLayout, ChopConfSteps}, {SmartEnLayout, SmartEnSteps},
+    {SgcsConfLayout, SgcsConfSteps}, {DrvConfLayout, DrvConfSteps},
+};
+
+const RegisterTables& tablesOf(RegisterId id) {
+    return Tables[static_cast<int>(id)];
+}
+
 } // namespace
 
 std::span<const detail::DecodeStep> detail::decodeSteps(RegisterId id) {
-    switch (id) {
-    case RegisterId::DrvCtrl:
-        return DrvCtrlSteps;
-    case RegisterId::ChopConf:
-        return ChopConfSteps;
-    case RegisterId::SmartEn:
-        return SmartEnSteps;
-    case RegisterId::SgcsConf:
-        return SgcsConfSteps;
-    case RegisterId::DrvConf:
-        return DrvConfSteps;
-    }
-    return {};
+    return tablesOf(id).steps;
 }
 
 const FieldLayout* detail::chopperModeSelector() {
@@ -148,19 +150,7 @@ const RegisterInfo& registerInfo(RegisterId id) {
 }
 
 std::span<const FieldLayout> registerLayout(RegisterId id) {
-    switch (id) {
-    case RegisterId::DrvCtrl:
-        return DrvCtrlLayout;
-    case RegisterId::ChopConf:
-        return ChopConfLayout;
-    case RegisterId::SmartEn:
-        return SmartEnLayout;
-    case RegisterId::SgcsConf:
-        return SgcsConfLayout;
-    case RegisterId::DrvConf:
-        return DrvConfLayout;
-    }
-    return {};
+    return tablesOf(id).layout;
 }
 
 const FieldLayout* findLayout(std::string_view control, RegisterId* owner) {
