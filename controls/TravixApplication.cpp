@@ -33,7 +33,9 @@ void TravixApplication::beep() {
     QApplication::beep();
 }
 
-int TravixApplication::beepCount() { return beepsSounded; }
+int TravixApplication::beepCount() {
+    return beepsSounded;
+}
 
 void fixNumberFormat() {
     // The C locale of Qt reads and writes "." with "," grouping.
