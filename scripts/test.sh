@@ -7,6 +7,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/ensure-packages.sh"
 cd "$root"
 
+echo "== Formatting"
+scripts/check-format.sh
+
 echo "== Sanitizer build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
