@@ -1,12 +1,13 @@
 #include "cli/current_command.h"
 
 #include "cli/command_line.h"
-#include "cli/current_search.h"
 #include "cli/error_report.h"
 #include "cli/form_settings.h"
 #include "cli/number_text.h"
 #include "cli/text_matching.h"
 #include "cli/usage_error.h"
+#include "model/motor_current.h"
+#include "model/register_words.h"
 
 #include <ostream>
 #include <sstream>
@@ -15,7 +16,6 @@
 namespace travix::cli {
 namespace {
 
-constexpr int LargestCurrentScale = 31;
 constexpr std::string_view MillivoltSuffix = "mv";
 // The sense ranges by their full-scale voltage, in the order of the VSENSE list.
 constexpr int RangeMillivolts[] = {310, 165};
@@ -36,8 +36,8 @@ double senseResistance(const CommandLine& commandLine) {
 
 int currentScale(std::string_view text) {
     const std::optional<int> cs = parseInteger(text);
-    if (!cs || *cs < 0 || *cs > LargestCurrentScale)
-        throw UsageError("--cs takes an integer in 0.." + std::to_string(LargestCurrentScale) +
+    if (!cs || *cs < 0 || *cs > largestCurrentScale())
+        throw UsageError("--cs takes an integer in 0.." + std::to_string(largestCurrentScale()) +
                          ", not " + quoted(text));
     return *cs;
 }

@@ -9,9 +9,6 @@
 // on standard error.
 namespace travix::cli {
 
-// The window's note for a DRVCTRL word that uses bits the step/direction form leaves clear.
-inline constexpr std::string_view CoilCurrentNote = "This can also be coil current data.";
-
 class DecodeWriter {
   public:
     virtual ~DecodeWriter() = default;

@@ -14,8 +14,6 @@
 namespace travix::cli {
 namespace {
 
-constexpr int DisplayBits = 20;
-
 struct SettingAssignment {
     std::size_t index;
     int value;
@@ -30,21 +28,22 @@ SettingAssignment parseAssignment(RegisterId id, std::string_view text) {
     return {index, parseSettingValue(setting, text.substr(equals + 1))};
 }
 
-// A setting reaches the word when its smallest and largest values give
-// different words. Only CHOPCONF has settings that may not: those of the
-// chopper mode that CHM does not select.
-bool reachesWord(RegisterId id, std::vector<int> values, std::size_t index) {
-    const Setting& setting = registerLayout(id)[index].setting;
-    values[index] = setting.minimum;
-    const RegisterWord atMinimum = composeWord(id, values);
-    values[index] = setting.maximum;
-    return composeWord(id, values) != atMinimum;
+// The chopper mode the values select; the other registers have none, and
+// every setting of theirs reaches the word in either.
+ChopperMode selectedMode(RegisterId id, const std::vector<int>& values) {
+    const std::span<const FieldLayout> layout = registerLayout(id);
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (&layout[i] == &chopperModeLayout())
+            return selectedChopperMode(values[i]);
+    }
+    return ChopperMode::Standard;
 }
 
 void noteUnusedSettings(RegisterId id, const std::vector<int>& values,
                         std::span<const SettingAssignment> given, std::ostream& err) {
+    const ChopperMode mode = selectedMode(id, values);
     for (const SettingAssignment& assignment : given) {
-        if (!reachesWord(id, values, assignment.index))
+        if (!reachesWord(registerLayout(id)[assignment.index], mode))
             reportError(err,
                         "note: " + std::string(registerLayout(id)[assignment.index].setting.field) +
                             " does not reach the " + std::string(registerInfo(id).name) +
@@ -74,7 +73,7 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::ostream& out, 
         noteUnusedSettings(*id, values, given, err);
 
         const RegisterWord word = composeWord(*id, values);
-        out << hexText(word) << ' ' << IntToBinStr(word, DisplayBits) << '\n';
+        out << hexText(word) << ' ' << IntToBinStr(word, DatagramBits) << '\n';
         return ExitStatus::Success;
     } catch (const UsageError& error) {
         reportError(err, error.what());

@@ -1,5 +1,7 @@
 #include "cli/help_texts.h"
 
+#include "model/datagram_decoding.h"
+
 #include "cli/form_settings.h"
 #include "model/register_words.h"
 
@@ -106,7 +108,7 @@ line. Bits 19..17 select the register; bits 31..20 are ignored.
 For each datagram it prints the register and every setting the datagram gives:
 field, control, value and, for a list, the caption of its entry. A DRVCTRL
 datagram with any of bits 17..10 or 7..4 set carries the note
-"This can also be coil current data.".
+")" + std::string(CoilCurrentNote) + R"(".
 
   --json  one JSON object per datagram, one per line:
           {"datagram":"080180","word":524672,"register":"CHOPCONF",

@@ -58,14 +58,14 @@ std::optional<std::uint32_t> parseHexDatagram(std::string_view text) {
 }
 
 DecodedRegister::DecodedRegister(RegisterId id, std::uint32_t word) : id(id), word(word) {
-    const FieldLayout* modeSelector = detail::chopperModeSelector();
-    bool standardMode = true;
+    const FieldLayout* modeSelector = &chopperModeLayout();
+    ChopperMode selected = ChopperMode::Standard;
     for (const detail::DecodeStep& step : detail::decodeSteps(id)) {
-        if (!detail::reachesWord(step.mode, standardMode))
+        if (!detail::settingReachesWord(step.mode, selected))
             continue;
         const int value = step.decode(word);
         if (step.layout == modeSelector)
-            standardMode = value == 0;
+            selected = detail::modeOfChm(value);
         assignments.push(step.layout, value);
     }
     maybeCoilCurrent = id == RegisterId::DrvCtrl && (word & CoilCurrentBits) != 0;

@@ -11,6 +11,10 @@
 // Turns the decoder field's text into the settings of the register it addresses.
 namespace travix {
 
+// The note for a DRVCTRL word that uses bits the step/direction form leaves
+// clear: such a word may be the register's coil-current form instead.
+inline constexpr std::string_view CoilCurrentNote = "This can also be coil current data.";
+
 // Only a non-empty run of hexadecimal digits (either case, leading zeros
 // allowed) whose value is at most 0xFFFFFFFF parses. The text is taken as
 // bytes; anything else, non-ASCII bytes included, gives nullopt.

@@ -42,17 +42,12 @@ constexpr std::uint32_t placeCode(const FieldLayout& layout, std::uint32_t code)
     return bits;
 }
 
-// Any chopper-mode index other than 0 ("standard") is constant off-time mode.
-constexpr bool reachesWord(ChopperMode mode, bool standardMode) {
-    switch (mode) {
-    case ChopperMode::Any:
-        return true;
-    case ChopperMode::Standard:
-        return standardMode;
-    case ChopperMode::ConstantOffTime:
-        return !standardMode;
-    }
-    return false;
+constexpr ChopperMode modeOfChm(int chmValue) {
+    return chmValue == 0 ? ChopperMode::Standard : ChopperMode::ConstantOffTime;
+}
+
+constexpr bool settingReachesWord(ChopperMode settingMode, ChopperMode selected) {
+    return settingMode == ChopperMode::Any || settingMode == selected;
 }
 
 // A setting's decoding, derived from its layout once, at compile time: its
@@ -110,10 +105,5 @@ constexpr DecodeStep decodeStep(const FieldLayout& layout) {
 
 // The decode steps of a register's layout, in layout order.
 std::span<const DecodeStep> decodeSteps(RegisterId id);
-
-// The chopper mode setting of CHOPCONF. It precedes the settings that depend
-// on it in the layout, so a single pass in layout order knows the mode when it
-// needs it.
-const FieldLayout* chopperModeSelector();
 
 } // namespace travix::detail

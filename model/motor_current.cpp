@@ -1,11 +1,15 @@
 #include "model/motor_current.h"
 
+#include "model/register_words.h"
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace travix {
 namespace {
@@ -86,6 +90,15 @@ bool isZeroText(std::string_view text) {
     return text.find_first_not_of("0.") == std::string_view::npos;
 }
 
+constexpr double HighSenseVoltage = 0.31;
+constexpr double LowSenseVoltage = 0.165;
+constexpr std::array<int, 2> SenseRanges{HighSenseRange, LowSenseRange};
+constexpr double TargetTolerance = 1e-9;
+
+double measured(const MotorCurrent& current, CurrentMeasure measure) {
+    return measure == CurrentMeasure::Rms ? current.rms : current.peak;
+}
+
 } // namespace
 
 std::optional<MotorCurrent> motorCurrent(double senseResistance, std::uint32_t currentScale,
@@ -111,6 +124,42 @@ CurrentTexts currentTexts(double senseResistance, std::uint32_t currentScale, do
     if (!current)
         return {};
     return {formatCurrent(current->rms), formatCurrent(current->peak)};
+}
+
+double senseVoltageOf(int senseRange) {
+    return senseRange != HighSenseRange ? LowSenseVoltage : HighSenseVoltage;
+}
+
+std::optional<CurrentSetting> largestCurrentNotAbove(double senseResistance, double target,
+                                                     CurrentMeasure measure) {
+    std::vector<CurrentSetting> reachable;
+    for (int range : SenseRanges) {
+        for (int cs = 0; cs <= largestCurrentScale(); ++cs) {
+            const std::optional<MotorCurrent> current = motorCurrent(
+                senseResistance, static_cast<std::uint32_t>(cs), senseVoltageOf(range));
+            if (!current)
+                return std::nullopt;
+            if (measured(*current, measure) <= target * (1 + TargetTolerance))
+                reachable.push_back({cs, range, *current});
+        }
+    }
+    if (reachable.empty())
+        return std::nullopt;
+
+    const auto byCurrent = [measure](const CurrentSetting& a, const CurrentSetting& b) {
+        return measured(a.current, measure) < measured(b.current, measure);
+    };
+    const std::string largest = formatCurrent(measured(
+        std::max_element(reachable.begin(), reachable.end(), byCurrent)->current, measure));
+    std::optional<CurrentSetting> best;
+    for (const CurrentSetting& candidate : reachable) {
+        if (formatCurrent(measured(candidate.current, measure)) != largest)
+            continue;
+        if (!best || candidate.currentScale > best->currentScale ||
+            (candidate.currentScale == best->currentScale && byCurrent(*best, candidate)))
+            best = candidate;
+    }
+    return best;
 }
 
 } // namespace travix

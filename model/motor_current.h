@@ -8,8 +8,13 @@
 // sense-voltage range give.
 namespace travix {
 
-inline constexpr double SenseVoltageHigh = 0.31; // VSENSE "310mV"
-inline constexpr double SenseVoltageLow = 0.165; // VSENSE "165mV"
+// The sense-voltage ranges by their index in the VSENSE list.
+inline constexpr int HighSenseRange = 0; // "310mV"
+inline constexpr int LowSenseRange = 1;  // "165mV"
+
+// The full-scale sense voltage in volts of a VSENSE index: 0.31 for index 0,
+// 0.165 for any other (the list's second entry, or no selection).
+double senseVoltageOf(int senseRange);
 
 struct MotorCurrent {
     double peak;
@@ -35,5 +40,25 @@ struct CurrentTexts {
 };
 
 CurrentTexts currentTexts(double senseResistance, std::uint32_t currentScale, double senseVoltage);
+
+// The inverse: the current scale and sense range that come closest to a
+// wanted coil current without exceeding it.
+enum class CurrentMeasure { Rms, Peak };
+
+struct CurrentSetting {
+    int currentScale; // CS, 0..largestCurrentScale()
+    int senseRange;   // HighSenseRange or LowSenseRange
+    MotorCurrent current;
+};
+
+// The setting with the largest current not above the target. Settings whose
+// currents read the same in the three-decimal text count as equal, and of
+// those the one with the larger CS wins: it leaves finer steps around the
+// chosen current. The target is compared with a relative tolerance of 1e-9,
+// so that a target typed from a shown current is reached despite the rounding
+// of decimal input. nullopt when even CS 0 at 165 mV is above the target, or
+// when R is not greater than 0.
+std::optional<CurrentSetting> largestCurrentNotAbove(double senseResistance, double target,
+                                                     CurrentMeasure measure);
 
 } // namespace travix

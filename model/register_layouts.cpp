@@ -83,12 +83,27 @@ constexpr FieldLayout DrvConfLayout[] = {
     list("CbDrvConfVSense", "VSENSE", 2, 6, 1), list("CbDrvConfRdSel", "RDSEL", 4, 4, 2),
 };
 
+// CHM precedes the settings that depend on it, so a single pass in layout
+// order knows the mode when it needs it.
+constexpr const FieldLayout& ChopperModeLayout = ChopConfLayout[1];
+static_assert(ChopperModeLayout.setting.field == "CHM");
+static_assert([] {
+    for (const FieldLayout& field : ChopConfLayout) {
+        if (&field == &ChopperModeLayout)
+            return true;
+        if (field.mode != Any)
+            return false;
+    }
+    return false;
+}());
+
+constexpr const FieldLayout& CurrentScaleLayout = SgcsConfLayout[2];
+static_assert(CurrentScaleLayout.setting.field == "CS");
+
 constexpr RegisterInfo Registers[] = {
-    {RegisterId::DrvCtrl, "DRVCTRL", "DRVCTRL:", "DrvCtrl", 0x00000},
-    {RegisterId::ChopConf, "CHOPCONF", "CHOPCONF:", "ChopConf", 0x80000},
-    {RegisterId::SmartEn, "SMARTEN", "SMARTEN:", "SmartEn", 0xA0000},
-    {RegisterId::SgcsConf, "SGCSCONF", "SGSCONF:", "SgsConf", 0xC0000},
-    {RegisterId::DrvConf, "DRVCONF", "DRVCONF:", "DrvConf", 0xE0000},
+    {RegisterId::DrvCtrl, "DRVCTRL", 0x00000},   {RegisterId::ChopConf, "CHOPCONF", 0x80000},
+    {RegisterId::SmartEn, "SMARTEN", 0xA0000},   {RegisterId::SgcsConf, "SGCSCONF", 0xC0000},
+    {RegisterId::DrvConf, "DRVCONF", 0xE0000},
 };
 
 template <std::size_t N>
@@ -101,10 +116,10 @@ constexpr std::array<detail::DecodeStep, N> decodeStepsOf(const FieldLayout (&la
 
 // A decoded page holds its assignments in a fixed array; no page may assign more.
 template <std::size_t N> constexpr bool fitsAssignments(const FieldLayout (&layout)[N]) {
-    for (bool standard : {true, false}) {
+    for (ChopperMode selected : {Standard, ConstantOffTime}) {
         std::size_t active = 0;
         for (const FieldLayout& field : layout)
-            active += detail::reachesWord(field.mode, standard) ? 1 : 0;
+            active += detail::settingReachesWord(field.mode, selected) ? 1 : 0;
         if (active > Assignments::Capacity)
             return false;
     }
@@ -141,8 +156,20 @@ std::span<const detail::DecodeStep> detail::decodeSteps(RegisterId id) {
     return tablesOf(id).steps;
 }
 
-const FieldLayout* detail::chopperModeSelector() {
-    return &ChopConfLayout[1];
+const FieldLayout& chopperModeLayout() {
+    return ChopperModeLayout;
+}
+
+ChopperMode selectedChopperMode(int chmValue) {
+    return detail::modeOfChm(chmValue);
+}
+
+bool reachesWord(const FieldLayout& layout, ChopperMode selected) {
+    return detail::settingReachesWord(layout.mode, selected);
+}
+
+int largestCurrentScale() {
+    return CurrentScaleLayout.setting.maximum;
 }
 
 const RegisterInfo& registerInfo(RegisterId id) {

@@ -13,13 +13,13 @@ RegisterWord composeWord(RegisterId id, std::span<const int> values) {
         throw std::invalid_argument("composeWord: one value per setting of the register expected");
 
     RegisterWord word = registerInfo(id).base;
-    const FieldLayout* modeSelector = detail::chopperModeSelector();
-    bool standardMode = true;
+    const FieldLayout* modeSelector = &chopperModeLayout();
+    ChopperMode selected = ChopperMode::Standard;
     for (std::size_t i = 0; i < layout.size(); ++i) {
-        if (!detail::reachesWord(layout[i].mode, standardMode))
+        if (!detail::settingReachesWord(layout[i].mode, selected))
             continue;
         if (&layout[i] == modeSelector)
-            standardMode = values[i] == 0;
+            selected = detail::modeOfChm(values[i]);
         word |= detail::placeCode(layout[i], detail::codeOf(layout[i], values[i]));
     }
     return word;

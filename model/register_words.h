@@ -14,6 +14,9 @@ namespace travix {
 // One 20-bit datagram; bits 31..20 are zero in every composed word.
 using RegisterWord = std::uint32_t;
 
+// The bits of a datagram the chip reads, and the digits of its binary text.
+inline constexpr int DatagramBits = 20;
+
 enum class RegisterId { DrvCtrl, ChopConf, SmartEn, SgcsConf, DrvConf };
 
 inline constexpr std::array<RegisterId, 5> AllRegisters{RegisterId::DrvCtrl, RegisterId::ChopConf,
@@ -22,10 +25,8 @@ inline constexpr std::array<RegisterId, 5> AllRegisters{RegisterId::DrvCtrl, Reg
 
 struct RegisterInfo {
     RegisterId id;
-    std::string_view name;         // "SGCSCONF", also the page caption
-    std::string_view displayLabel; // "SGSCONF:", the register display's label
-    std::string_view windowField;  // "SgsConf", the window field holding the word
-    RegisterWord base;             // carries the selector bits 19..17
+    std::string_view name; // "SGCSCONF", also the page caption
+    RegisterWord base;     // carries the selector bits 19..17
 };
 
 const RegisterInfo& registerInfo(RegisterId id);
@@ -51,7 +52,8 @@ enum class CodeRule {
     TwosComplement, // code = value in two's complement of the field's width
 };
 
-// Which chopper mode must be selected for a CHOPCONF setting to reach the word.
+// Which chopper mode must be selected for a CHOPCONF setting to reach the word;
+// Any for the settings that reach it in both modes and those of other registers.
 enum class ChopperMode { Any, Standard, ConstantOffTime };
 
 // A run of code bits placed in the word: code bits [codeLsb, codeLsb + width)
@@ -78,6 +80,20 @@ std::span<const FieldLayout> registerLayout(RegisterId id);
 
 // Looks a setting up by control name across all registers; nullptr if unknown.
 const FieldLayout* findLayout(std::string_view control, RegisterId* owner = nullptr);
+
+// CHM, the CHOPCONF setting whose value selects the chopper mode.
+const FieldLayout& chopperModeLayout();
+
+// The mode a CHM value selects: index 0 is standard mode, any other index
+// (the list's second entry, or no selection) constant off-time mode.
+ChopperMode selectedChopperMode(int chmValue);
+
+// Whether the setting reaches its register's word with the given mode
+// selected, which is also whether its control is enabled on the page.
+bool reachesWord(const FieldLayout& layout, ChopperMode selected);
+
+// The largest current scale CS, as the SGCSCONF layout holds it.
+int largestCurrentScale();
 
 // Composes the register's word from its settings' values, one per entry of
 // registerLayout(id) and in that order. Only the active chopper mode's settings

@@ -121,8 +121,9 @@ void TFormConfigTravik::BtnDecodeSPIDataClick() {
             applySetting(this, *assignment.layout, assignment.value);
         ui->PageControl->setCurrentWidget(partsOf(decoded->id).page);
         if (decoded->maybeCoilCurrent)
-            MsgBox(QStringLiteral("This can also be coil current data."), MsgKind::Information,
-                   MsgButton::OK, 0);
+            MsgBox(QString::fromUtf8(travix::CoilCurrentNote.data(),
+                                     static_cast<qsizetype>(travix::CoilCurrentNote.size())),
+                   MsgKind::Information, MsgButton::OK, 0);
     }
     (this->*partsOf(decoded->id).handler)();
 }

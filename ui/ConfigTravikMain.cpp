@@ -136,8 +136,7 @@ void TFormConfigTravik::CheckDrvConfTestModeClick() {
     if (NoUpdate)
         return;
     composeAndShow(RegisterId::DrvConf);
-    SenseVoltage = ui->CbDrvConfVSense->currentIndex() != 0 ? travix::SenseVoltageLow
-                                                            : travix::SenseVoltageHigh;
+    SenseVoltage = travix::senseVoltageOf(ui->CbDrvConfVSense->currentIndex());
     EditRSenseChange();
 }
 
@@ -158,15 +157,15 @@ void TFormConfigTravik::composeAndShow(RegisterId id) {
     const RegisterParts parts = partsOf(id);
     this->*parts.word = word;
     parts.hexField->setText(displayed(travix::hexText(word)));
-    parts.binaryField->setText(displayed(IntToBinStr(word, 20).toStdString()));
+    parts.binaryField->setText(displayed(IntToBinStr(word, travix::DatagramBits).toStdString()));
 }
 
 void TFormConfigTravik::enableChopperModeControls() {
-    const int mode = ui->CbChopConfChm->currentIndex();
+    const travix::ChopperMode mode =
+        travix::selectedChopperMode(readSetting(this, travix::chopperModeLayout().setting));
     for (const travix::FieldLayout& layout : travix::registerLayout(RegisterId::ChopConf)) {
-        if (layout.mode == travix::ChopperMode::Any)
-            continue;
-        const bool active = layout.mode == travix::ChopperMode::Standard ? mode == 0 : mode == 1;
-        setEnabledWithLabels(this, settingControl(this, layout.setting), active);
+        if (layout.mode != travix::ChopperMode::Any)
+            setEnabledWithLabels(this, settingControl(this, layout.setting),
+                                 travix::reachesWord(layout, mode));
     }
 }

@@ -102,4 +102,53 @@ TEST(FormatCurrent, IgnoresACommaDecimalLocale) {
     std::locale::global(previous);
 }
 
+TEST(SenseVoltage, OfEachVsenseIndex) {
+    EXPECT_DOUBLE_EQ(senseVoltageOf(HighSenseRange), 0.31);
+    EXPECT_DOUBLE_EQ(senseVoltageOf(LowSenseRange), 0.165);
+    // Any index other than the first entry's is the low range, as in the window.
+    EXPECT_DOUBLE_EQ(senseVoltageOf(-1), 0.165);
+}
+
+struct InverseCase {
+    const char* name;
+    double ohms;
+    double target;
+    CurrentMeasure measure;
+    int currentScale;
+    int senseRange;
+};
+
+TEST(LargestCurrentNotAbove, FindsTheClosestSettingBelowTheTarget) {
+    const InverseCase cases[] = {
+        // CS 24 at 310 mV would give 0.519 A RMS.
+        {"half an ampere RMS", 0.33, 0.5, CurrentMeasure::Rms, 23, HighSenseRange},
+        // 165 mV / 0.33 ohm is exactly the target, despite the rounding of both decimals.
+        {"a peak target reached exactly", 0.33, 0.5, CurrentMeasure::Peak, 31, LowSenseRange},
+        // CS 7 at 310 mV gives 0.16606 A, CS 14 at 165 mV 0.16573 A: both read 0.166.
+        {"currents that read the same prefer the larger CS", 0.33, 0.1661, CurrentMeasure::Rms,
+         14, LowSenseRange},
+        {"a target above every setting gives the largest", 0.33, 100, CurrentMeasure::Peak, 31,
+         HighSenseRange},
+        {"the smallest setting reached exactly", 0.33, 0.015625, CurrentMeasure::Peak, 0,
+         LowSenseRange},
+    };
+    for (const auto& c : cases) {
+        const std::optional<CurrentSetting> best =
+            largestCurrentNotAbove(c.ohms, c.target, c.measure);
+        ASSERT_TRUE(best.has_value()) << c.name;
+        EXPECT_EQ(best->currentScale, c.currentScale) << c.name;
+        EXPECT_EQ(best->senseRange, c.senseRange) << c.name;
+        const double reached =
+            c.measure == CurrentMeasure::Rms ? best->current.rms : best->current.peak;
+        EXPECT_LE(reached, c.target * (1 + 1e-9)) << c.name;
+    }
+}
+
+TEST(LargestCurrentNotAbove, NothingBelowTheLeastCurrentOrWithoutResistance) {
+    EXPECT_FALSE(largestCurrentNotAbove(0.33, 0.01, CurrentMeasure::Rms));
+    EXPECT_FALSE(largestCurrentNotAbove(0.33, 0, CurrentMeasure::Peak));
+    EXPECT_FALSE(largestCurrentNotAbove(0, 1, CurrentMeasure::Peak));
+    EXPECT_FALSE(largestCurrentNotAbove(std::nan(""), 1, CurrentMeasure::Peak));
+}
+
 } // namespace

@@ -155,11 +155,60 @@ TEST(RegisterWords, SettingsAreFoundByControlName) {
     EXPECT_EQ(findLayout("CbNoSuchControl"), nullptr);
 }
 
-TEST(RegisterInfo, NamesLabelsAndBases) {
+struct ChopperModeCase {
+    const char* name;
+    const char* control;
+    int chmValue;
+    bool reaches;
+};
+
+TEST(ChopperMode, SelectedModeDecidesWhichSettingsReachTheWord) {
+    const ChopperModeCase cases[] = {
+        {"HEND reaches the word in standard mode", "EditChopConfHEnd", 0, true},
+        {"HEND does not in constant off-time mode", "EditChopConfHEnd", 1, false},
+        {"HDEC does not with no mode selected", "CbChopConfHDec", -1, false},
+        {"FDMODE reaches the word in constant off-time mode", "CheckChopConfFDMode", 1, true},
+        {"FDMODE does not in standard mode", "CheckChopConfFDMode", 0, false},
+        {"the fast decay time does with no mode selected", "CbChopConfFastDecayTime", -1, true},
+        {"TOFF reaches the word in standard mode", "EditChopConfTOff", 0, true},
+        {"TOFF reaches the word in constant off-time mode", "EditChopConfTOff", 1, true},
+        {"a setting of another register always does", "EditSGSConfSGT", 1, true},
+    };
+    for (const auto& c : cases) {
+        const FieldLayout* layout = findLayout(c.control);
+        ASSERT_NE(layout, nullptr) << c.name;
+        EXPECT_EQ(reachesWord(*layout, selectedChopperMode(c.chmValue)), c.reaches) << c.name;
+    }
+    EXPECT_EQ(chopperModeLayout().setting.control, "CbChopConfChm");
+}
+
+// What reachesWord says is what composing does: changing a setting changes
+// the word exactly when it reaches it.
+TEST(ChopperMode, ReachesWordAgreesWithComposing) {
+    const std::span<const FieldLayout> layout = registerLayout(RegisterId::ChopConf);
+    for (int chm : {-1, 0, 1}) {
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            if (&layout[i] == &chopperModeLayout())
+                continue;
+            std::vector<int> values = pageValues(RegisterId::ChopConf, {{"CbChopConfChm", chm}});
+            values[i] = layout[i].setting.minimum;
+            const RegisterWord atMinimum = composeWord(RegisterId::ChopConf, values);
+            values[i] = layout[i].setting.maximum;
+            const bool changes = composeWord(RegisterId::ChopConf, values) != atMinimum;
+            EXPECT_EQ(changes, reachesWord(layout[i], selectedChopperMode(chm)))
+                << layout[i].setting.field << " with CHM " << chm;
+        }
+    }
+}
+
+TEST(RegisterInfo, FactsTheClientsShare) {
+    EXPECT_EQ(DatagramBits, 20);
+    EXPECT_EQ(largestCurrentScale(), 31);
+    EXPECT_EQ(largestCurrentScale(), findLayout("EditSGSConfCurrentScale")->setting.maximum);
+}
+
+TEST(RegisterInfo, NamesAndBases) {
     EXPECT_EQ(registerInfo(RegisterId::SgcsConf).name, "SGCSCONF");
-    EXPECT_EQ(registerInfo(RegisterId::SgcsConf).displayLabel, "SGSCONF:");
-    EXPECT_EQ(registerInfo(RegisterId::SgcsConf).windowField, "SgsConf");
-    EXPECT_EQ(registerInfo(RegisterId::ChopConf).displayLabel, "CHOPCONF:");
     EXPECT_EQ(registerInfo(RegisterId::DrvConf).base, 0xE0000u);
 }
 

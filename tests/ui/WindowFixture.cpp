@@ -181,13 +181,12 @@ WindowState WindowFixture::state() const {
 
 void WindowFixture::expectCurrentOutputsFollowTheControls() const {
     const auto* rSense = control<TFloatSpinEdit>(QStringLiteral("EditRSense"));
-    const bool highRange =
-        control<QComboBox>(QStringLiteral("CbDrvConfVSense"))->currentIndex() == 0;
     const travix::CurrentTexts expected = travix::currentTexts(
         rSense->Value(),
         static_cast<std::uint32_t>(
             control<QSpinBox>(QStringLiteral("EditSGSConfCurrentScale"))->value()),
-        highRange ? travix::SenseVoltageHigh : travix::SenseVoltageLow);
+        travix::senseVoltageOf(
+            control<QComboBox>(QStringLiteral("CbDrvConfVSense"))->currentIndex()));
     const std::string rmsShown = text(QStringLiteral("StaticCurrentRMS")).toStdString();
     const std::string peakShown = text(QStringLiteral("StaticCurrentPeak")).toStdString();
     EXPECT_EQ(rmsShown, expected.rms) << "RSense " << rSense->text().toStdString();

@@ -18,6 +18,10 @@ constexpr ShownText StartUpTexts[] = {
     {"StaticSGSConfHex", " 0C0000"},  {"StaticSGSConfBin", " 11000000000000000000"},
     {"StaticDrvConfHex", " 0E0000"},  {"StaticDrvConfBin", " 11100000000000000000"},
     {"StaticCurrentRMS", "0.021"},    {"StaticCurrentPeak", "0.029"},
+    // The display row of SGCSCONF is labelled without the C.
+    {"LblDrvCtrl", "DRVCTRL:"},       {"LblChopConf", "CHOPCONF:"},
+    {"LblSmartEn", "SMARTEN:"},       {"LblSgsConf", "SGSCONF:"},
+    {"LblDrvConf", "DRVCONF:"},
 };
 
 using StartUp = WindowFixture;
