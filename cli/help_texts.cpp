@@ -108,7 +108,8 @@ line. Bits 19..17 select the register; bits 31..20 are ignored.
 For each datagram it prints the register and every setting the datagram gives:
 field, control, value and, for a list, the caption of its entry. A DRVCTRL
 datagram with any of bits 17..10 or 7..4 set carries the note
-")" + std::string(CoilCurrentNote) + R"(".
+")" + std::string(CoilCurrentNote) +
+           R"(".
 
   --json  one JSON object per datagram, one per line:
           {"datagram":"080180","word":524672,"register":"CHOPCONF",

@@ -101,8 +101,8 @@ constexpr const FieldLayout& CurrentScaleLayout = SgcsConfLayout[2];
 static_assert(CurrentScaleLayout.setting.field == "CS");
 
 constexpr RegisterInfo Registers[] = {
-    {RegisterId::DrvCtrl, "DRVCTRL", 0x00000},   {RegisterId::ChopConf, "CHOPCONF", 0x80000},
-    {RegisterId::SmartEn, "SMARTEN", 0xA0000},   {RegisterId::SgcsConf, "SGCSCONF", 0xC0000},
+    {RegisterId::DrvCtrl, "DRVCTRL", 0x00000}, {RegisterId::ChopConf, "CHOPCONF", 0x80000},
+    {RegisterId::SmartEn, "SMARTEN", 0xA0000}, {RegisterId::SgcsConf, "SGCSCONF", 0xC0000},
     {RegisterId::DrvConf, "DRVCONF", 0xE0000},
 };
 

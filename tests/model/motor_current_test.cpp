@@ -125,8 +125,8 @@ TEST(LargestCurrentNotAbove, FindsTheClosestSettingBelowTheTarget) {
         // 165 mV / 0.33 ohm is exactly the target, despite the rounding of both decimals.
         {"a peak target reached exactly", 0.33, 0.5, CurrentMeasure::Peak, 31, LowSenseRange},
         // CS 7 at 310 mV gives 0.16606 A, CS 14 at 165 mV 0.16573 A: both read 0.166.
-        {"currents that read the same prefer the larger CS", 0.33, 0.1661, CurrentMeasure::Rms,
-         14, LowSenseRange},
+        {"currents that read the same prefer the larger CS", 0.33, 0.1661, CurrentMeasure::Rms, 14,
+         LowSenseRange},
         {"a target above every setting gives the largest", 0.33, 100, CurrentMeasure::Peak, 31,
          HighSenseRange},
         {"the smallest setting reached exactly", 0.33, 0.015625, CurrentMeasure::Peak, 0,

@@ -12,15 +12,23 @@ struct ShownText {
 // Every setting at its initial value: the words of the five registers and the
 // current that 0.33 ohm, CS 0 and the 310 mV range give.
 constexpr ShownText StartUpTexts[] = {
-    {"StaticDrvCtrlHex", " 000008"},  {"StaticDrvCtrlBin", " 00000000000000001000"},
-    {"StaticChopConfHex", " 080180"}, {"StaticChopConfBin", " 10000000000110000000"},
-    {"StaticSmartEnHex", " 0A0000"},  {"StaticSmartEnBin", " 10100000000000000000"},
-    {"StaticSGSConfHex", " 0C0000"},  {"StaticSGSConfBin", " 11000000000000000000"},
-    {"StaticDrvConfHex", " 0E0000"},  {"StaticDrvConfBin", " 11100000000000000000"},
-    {"StaticCurrentRMS", "0.021"},    {"StaticCurrentPeak", "0.029"},
+    {"StaticDrvCtrlHex", " 000008"},
+    {"StaticDrvCtrlBin", " 00000000000000001000"},
+    {"StaticChopConfHex", " 080180"},
+    {"StaticChopConfBin", " 10000000000110000000"},
+    {"StaticSmartEnHex", " 0A0000"},
+    {"StaticSmartEnBin", " 10100000000000000000"},
+    {"StaticSGSConfHex", " 0C0000"},
+    {"StaticSGSConfBin", " 11000000000000000000"},
+    {"StaticDrvConfHex", " 0E0000"},
+    {"StaticDrvConfBin", " 11100000000000000000"},
+    {"StaticCurrentRMS", "0.021"},
+    {"StaticCurrentPeak", "0.029"},
     // The display row of SGCSCONF is labelled without the C.
-    {"LblDrvCtrl", "DRVCTRL:"},       {"LblChopConf", "CHOPCONF:"},
-    {"LblSmartEn", "SMARTEN:"},       {"LblSgsConf", "SGSCONF:"},
+    {"LblDrvCtrl", "DRVCTRL:"},
+    {"LblChopConf", "CHOPCONF:"},
+    {"LblSmartEn", "SMARTEN:"},
+    {"LblSgsConf", "SGSCONF:"},
     {"LblDrvConf", "DRVCONF:"},
 };
 
