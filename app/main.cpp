@@ -1,3 +1,4 @@
+#include "app/FirstPaintExit.h"
 #include "controls/TravixApplication.h"
 #include "ui/ConfigTravikMain.h"
 #include "ui/ProgramSetup.h"
@@ -6,6 +7,7 @@ int main(int argc, char** argv) {
     TravixApplication app(argc, argv);
     setUpProgram();
     TFormConfigTravik form;
+    exitAfterFirstPaintWhenAsked(form);
     form.show();
     return app.exec();
 }
