@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a bounded run of the fuzzers, then the suite in
-# the default build, whose CTest summary closes the output.
+# UndefinedBehaviorSanitizer, a bounded run of the fuzzers, the suite in the
+# default build, then the Debian package built, linted and run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/ensure-packages.sh"
@@ -22,3 +22,6 @@ echo "== Default build and tests"
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default
+
+echo "== Debian package"
+scripts/package-test.sh
