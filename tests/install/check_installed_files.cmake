@@ -4,6 +4,7 @@ set(expected
     "${BINDIR}/travix-configurator"
     "${BINDIR}/travix-datagram"
     "${MANDIR}/man1/travix-datagram.1"
+    "${MANDIR}/man1/travix-configurator.1"
     "${DATADIR}/travix-configurator/${FEATURE_PAGE}"
     "${DATADIR}/applications/${APP_ID}.desktop"
     "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
