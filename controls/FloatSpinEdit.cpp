@@ -1,7 +1,8 @@
 #include "controls/FloatSpinEdit.h"
 
-#include "controls/TravixApplication.h"
+#include "controls/Platform.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -129,14 +130,14 @@ void TFloatSpinEdit::setValue(double value) {
 
 void TFloatSpinEdit::StepUp() {
     if (isReadOnly())
-        TravixApplication::beep();
+        platform::beep();
     else
         setValue(Value() + FIncrement);
 }
 
 void TFloatSpinEdit::StepDown() {
     if (isReadOnly())
-        TravixApplication::beep();
+        platform::beep();
     else
         setValue(Value() - FIncrement);
 }
@@ -227,12 +228,12 @@ void TFloatSpinEdit::keyPressEvent(QKeyEvent* event) {
         normalise();
         // The field takes no line breaks: the enter character is refused, with the beep of
         // every refused character, after the key has done its work.
-        TravixApplication::beep();
+        platform::beep();
         return;
     }
     const QString typed = typedText(*event);
     if (!acceptsTyped(typed) || (!FEditorEnabled && isEditingCommand(*event))) {
-        TravixApplication::beep();
+        platform::beep();
         event->accept();
         return;
     }
@@ -250,7 +251,7 @@ void TFloatSpinEdit::inputMethodEvent(QInputMethodEvent* event) {
         return;
     }
     if (!acceptsTyped(typed))
-        TravixApplication::beep();
+        platform::beep();
     QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
     QLineEdit::inputMethodEvent(&withoutCommit);
 }

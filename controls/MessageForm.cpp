@@ -1,7 +1,7 @@
 #include "controls/MessageForm.h"
 
 #include "controls/ClipboardText.h"
-#include "controls/TravixApplication.h"
+#include "controls/Platform.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -42,7 +42,7 @@ void TMessageForm::reject() {
 
 void TMessageForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier) {
-        TravixApplication::beep();
+        platform::beep();
         CopyTextToClipboard(DialogText());
         return;
     }

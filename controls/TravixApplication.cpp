@@ -1,11 +1,8 @@
 #include "controls/TravixApplication.h"
 
-#include <QLocale>
 #include <QMessageBox>
 
-#include <clocale>
 #include <exception>
-#include <locale>
 
 TravixApplication::TravixApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -22,24 +19,4 @@ bool TravixApplication::notify(QObject* receiver, QEvent* event) {
 
 void TravixApplication::showError(const QString& text) {
     QMessageBox::critical(activeWindow(), applicationName(), text);
-}
-
-namespace {
-int beepsSounded = 0;
-}
-
-void TravixApplication::beep() {
-    ++beepsSounded;
-    QApplication::beep();
-}
-
-int TravixApplication::beepCount() {
-    return beepsSounded;
-}
-
-void fixNumberFormat() {
-    // The C locale of Qt reads and writes "." with "," grouping.
-    QLocale::setDefault(QLocale::c());
-    std::setlocale(LC_NUMERIC, "C");
-    std::locale::global(std::locale(std::locale(), std::locale::classic(), std::locale::numeric));
 }

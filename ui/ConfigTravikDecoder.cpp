@@ -6,7 +6,7 @@
 #include "ui_ConfigTravikMain.h"
 
 #include "controls/ArdelMsgBox.h"
-#include "controls/TravixApplication.h"
+#include "controls/Platform.h"
 #include "model/datagram_decoding.h"
 
 #include <QInputMethodEvent>
@@ -66,7 +66,7 @@ class FlagRaised {
 bool TFormConfigTravik::EditSPIDataKeyPress(const QKeyEvent& key) {
     if (passesKey(key))
         return false;
-    TravixApplication::beep();
+    platform::beep();
     return true;
 }
 
@@ -89,7 +89,7 @@ bool TFormConfigTravik::eventFilter(QObject* watched, QEvent* event) {
         const auto& composed = static_cast<const QInputMethodEvent&>(*event);
         if (passesTyped(composed.commitString()))
             break;
-        TravixApplication::beep();
+        platform::beep();
         QInputMethodEvent withoutCommit(composed.preeditString(), composed.attributes());
         QCoreApplication::sendEvent(watched, &withoutCommit);
         return true;

@@ -7,7 +7,7 @@
 #include "ui/PageSettings.h"
 #include "ui_ConfigTravikMain.h"
 
-#include "controls/TravixApplication.h"
+#include "controls/Platform.h"
 #include "model/motor_current.h"
 
 #include <QDesktopServices>
@@ -98,7 +98,7 @@ void TFormConfigTravik::connectHandlers() {
 void TFormConfigTravik::FormCreate() {
     // The system menu needs no editing: the window flags offer no maximize
     // command and the fixed size leaves nothing to resize.
-    fixNumberFormat();
+    platform::fixNumberFormat();
     ui->EditRSense->setValue(0.33);
     ui->PageControl->setCurrentWidget(ui->TabDrvCtrl);
     for (RegisterId id : travix::AllRegisters)

@@ -1,5 +1,5 @@
 #include "controls/FloatSpinEdit.h"
-#include "controls/TravixApplication.h"
+#include "controls/Platform.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -21,7 +21,7 @@ namespace {
 class SpinEditTest : public testing::Test {
   protected:
     void SetUp() override {
-        fixNumberFormat();
+        platform::fixNumberFormat();
         auto* spin = new TFloatSpinEdit(&window);
         spin->setObjectName(QStringLiteral("EditRSense"));
         spin->setGeometry(8, 8, 62, 22);
@@ -217,10 +217,10 @@ class StepKindTest : public StepTest, public testing::WithParamInterface<Step> {
 
 TEST_P(StepKindTest, ReadOnlyFieldOnlyBeeps) {
     edit()->setReadOnly(true);
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
     perform(GetParam());
     EXPECT_EQ(edit()->text(), QStringLiteral("0.330000000000"));
-    EXPECT_EQ(TravixApplication::beepCount() - beeps, 1);
+    EXPECT_EQ(platform::beepCount() - beeps, 1);
 }
 
 TEST_P(StepKindTest, DisabledEditorStillSteps) {
@@ -304,10 +304,10 @@ class TypingTest : public SpinEditTest, public testing::WithParamInterface<Typin
 
 TEST_P(TypingTest, OnlyNumberCharactersAreTyped) {
     const TypingCase& row = GetParam();
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
     typeOver(QString::fromLatin1(row.typed));
     EXPECT_EQ(edit()->text().toStdString(), row.shown);
-    EXPECT_EQ(TravixApplication::beepCount() - beeps, row.beeps);
+    EXPECT_EQ(platform::beepCount() - beeps, row.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,12 +338,12 @@ TEST_F(SpinEditTest, BackspaceAndDeleteEditWhileTheEditorIsEnabled) {
 
 TEST_F(SpinEditTest, InputMethodCommitFollowsTheTypingRules) {
     selectAllByKeys();
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
     QInputMethodEvent letters;
     letters.setCommitString(QStringLiteral("ab"));
     QCoreApplication::sendEvent(edit(), &letters);
     EXPECT_EQ(edit()->text(), QStringLiteral("0.330000000000"));
-    EXPECT_EQ(TravixApplication::beepCount() - beeps, 1);
+    EXPECT_EQ(platform::beepCount() - beeps, 1);
 
     QInputMethodEvent tooLong;
     tooLong.setCommitString(QStringLiteral("1234567"));
@@ -400,9 +400,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return rowName(info.param.name); });
 
 TEST_F(SpinEditTest, EnterBeepsForItsRefusedCharacter) {
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
     QTest::keyClick(edit(), Qt::Key_Return);
-    EXPECT_EQ(TravixApplication::beepCount() - beeps, 1);
+    EXPECT_EQ(platform::beepCount() - beeps, 1);
 }
 
 // The editor switched off.
@@ -422,10 +422,10 @@ TEST_P(DisabledEditorKeyTest, KeyLeavesTheTextAlone) {
     QGuiApplication::clipboard()->setText(QStringLiteral("7"));
     selectAllByKeys();
     edit()->setEditorEnabled(false);
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
     QTest::keyClick(edit(), row.key, row.modifiers);
     EXPECT_EQ(edit()->text(), QStringLiteral("0.330000000000"));
-    EXPECT_EQ(TravixApplication::beepCount() - beeps, row.beeps);
+    EXPECT_EQ(platform::beepCount() - beeps, row.beeps);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("7")) << "nothing was cut";
 }
 

@@ -1,7 +1,7 @@
 // Tests of the message dialog: its texts, its layout, the answers of its buttons and keys, and
 // the copy of its text to the clipboard.
 #include "controls/ArdelMsgBox.h"
-#include "controls/TravixApplication.h"
+#include "controls/Platform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -474,12 +474,12 @@ TEST_P(CopyKeyTest, CopiesOnlyWithExactlyCtrl) {
     QGuiApplication::clipboard()->setText(untouched);
     const Form form = buildForm(decoderError, MsgKind::Error, MsgButton::OK);
     form->show();
-    const int beepsBefore = TravixApplication::beepCount();
+    const int beepsBefore = platform::beepCount();
 
     pressKey(*form, Qt::Key_C, row.modifiers);
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(), row.copies ? form->DialogText() : untouched);
-    EXPECT_EQ(TravixApplication::beepCount() - beepsBefore, row.copies ? 1 : 0);
+    EXPECT_EQ(platform::beepCount() - beepsBefore, row.copies ? 1 : 0);
     EXPECT_TRUE(form->isVisible());
 }
 

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "controls/TravixApplication.h"
+#include "controls/Platform.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -89,7 +89,7 @@ class CommaLocale : public WindowFixture {
     void TearDown() override {
         WindowFixture::TearDown();
         std::locale::global(previous);
-        fixNumberFormat();
+        platform::fixNumberFormat();
     }
     std::locale previous;
 };

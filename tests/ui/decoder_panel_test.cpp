@@ -1,7 +1,7 @@
 #include "DialogAnswer.h"
 #include "WindowFixture.h"
 
-#include "controls/TravixApplication.h"
+#include "controls/Platform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -289,7 +289,7 @@ TEST_F(DecoderPanel, EnterInTheFieldDoesNotDecode) {
     EXPECT_FALSE(decodeButton()->autoDefault());
     typeDatagram(QStringLiteral("3FFFF"));
     const WindowState before = state();
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
 
     const DialogAnswer answer;
     QTest::keyClick(field(), Qt::Key_Return);
@@ -297,7 +297,7 @@ TEST_F(DecoderPanel, EnterInTheFieldDoesNotDecode) {
 
     EXPECT_EQ(answer.seen().count, 0);
     EXPECT_EQ(state(), before);
-    EXPECT_EQ(TravixApplication::beepCount(), beeps);
+    EXPECT_EQ(platform::beepCount(), beeps);
 }
 
 // A failure while the page is being loaded (here: the page has lost a control)
@@ -372,7 +372,7 @@ TEST_P(RefusedKey, BeepsAndChangesNeitherFieldNorClipboard) {
     QTest::keyClick(field(), Qt::Key_Home, Qt::ShiftModifier);
     ASSERT_EQ(field()->selectedText(), QStringLiteral("AB"));
     QGuiApplication::clipboard()->setText(QStringLiteral("12"));
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
 
     if (row.text != nullptr)
         QTest::sendKeyEvent(QTest::Click, field(), row.key, QString::fromLatin1(row.text),
@@ -380,7 +380,7 @@ TEST_P(RefusedKey, BeepsAndChangesNeitherFieldNorClipboard) {
     else
         QTest::keyClick(field(), row.key, row.modifiers);
 
-    EXPECT_EQ(TravixApplication::beepCount(), beeps + 1);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
     EXPECT_EQ(field()->text(), QStringLiteral("AB"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
 }
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Window, RefusedKey, ::testing::ValuesIn(RefusedKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DecoderPanel, HexDigitsAndTheEditingKeysPassWithoutABeep) {
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
     typeDatagram(QStringLiteral("0123456789abcdefABCDEF"));
     EXPECT_EQ(field()->text(), QStringLiteral("0123456789abcdefABCDEF"));
 
@@ -403,11 +403,11 @@ TEST_F(DecoderPanel, HexDigitsAndTheEditingKeysPassWithoutABeep) {
     QTest::keyClick(field(), Qt::Key_End);
     QTest::keyClick(field(), Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(field()->text(), QStringLiteral("173456789abcdefABCDE"));
-    EXPECT_EQ(TravixApplication::beepCount(), beeps);
+    EXPECT_EQ(platform::beepCount(), beeps);
 
     QTest::keyClick(field(), Qt::Key_Tab);
     EXPECT_TRUE(decodeButton()->hasFocus()) << "Tab leaves the field";
-    EXPECT_EQ(TravixApplication::beepCount(), beeps);
+    EXPECT_EQ(platform::beepCount(), beeps);
 }
 
 // A refused key is the field's: a shortcut of the window does not act on it,
@@ -416,12 +416,12 @@ TEST_F(DecoderPanel, WindowShortcutsDoNotTakeARefusedKey) {
     int activations = 0;
     QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), window.get());
     QObject::connect(&shortcut, &QShortcut::activated, window.get(), [&] { ++activations; });
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
 
     typeDatagram(QString());
     QTest::keyClick(field(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(activations, 0);
-    EXPECT_EQ(TravixApplication::beepCount(), beeps + 1);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
 
     decodeButton()->setFocus();
     QTest::keyClick(decodeButton(), Qt::Key_G, Qt::ControlModifier);
@@ -431,19 +431,19 @@ TEST_F(DecoderPanel, WindowShortcutsDoNotTakeARefusedKey) {
 // Text composed by an input method is typing as well.
 TEST_F(DecoderPanel, InputMethodTextPassesTheSameFilter) {
     typeDatagram(QStringLiteral("A"));
-    const int beeps = TravixApplication::beepCount();
+    const int beeps = platform::beepCount();
 
     QInputMethodEvent refused;
     refused.setCommitString(QStringLiteral("1g"));
     QApplication::sendEvent(field(), &refused);
     EXPECT_EQ(field()->text(), QStringLiteral("A"));
-    EXPECT_EQ(TravixApplication::beepCount(), beeps + 1);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
 
     QInputMethodEvent passed;
     passed.setCommitString(QStringLiteral("1f"));
     QApplication::sendEvent(field(), &passed);
     EXPECT_EQ(field()->text(), QStringLiteral("A1f"));
-    EXPECT_EQ(TravixApplication::beepCount(), beeps + 1);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
 }
 
 } // namespace
