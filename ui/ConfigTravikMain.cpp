@@ -7,6 +7,7 @@
 #include "ui/PageSettings.h"
 #include "ui_ConfigTravikMain.h"
 
+#include "controls/HexTypingFilter.h"
 #include "controls/Platform.h"
 #include "model/motor_current.h"
 
@@ -90,7 +91,7 @@ void TFormConfigTravik::connectHandlers() {
     connect(ui->EditRSense, &QLineEdit::textChanged, this, &TFormConfigTravik::EditRSenseChange);
     connect(ui->ImgEcoStride, &TClickableLabel::clicked, this,
             &TFormConfigTravik::ImgEcoStrideClick);
-    ui->EditSPIData->installEventFilter(this);
+    spiDataTyping = new THexTypingFilter(ui->EditSPIData);
     connect(ui->BtnDecodeSPIData, &QPushButton::clicked, this,
             &TFormConfigTravik::BtnDecodeSPIDataClick);
 }

@@ -9,6 +9,7 @@
 
 class QKeyEvent;
 class QLabel;
+class THexTypingFilter;
 
 namespace Ui {
 class TFormConfigTravik;
@@ -53,9 +54,6 @@ class TFormConfigTravik : public QWidget {
     // beep) and must not reach the field.
     bool EditSPIDataKeyPress(const QKeyEvent& key);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     using PageHandler = void (TFormConfigTravik::*)();
 
@@ -74,4 +72,5 @@ class TFormConfigTravik : public QWidget {
     void enableChopperModeControls();
 
     std::unique_ptr<Ui::TFormConfigTravik> ui;
+    THexTypingFilter* spiDataTyping = nullptr; // owned by EditSPIData
 };

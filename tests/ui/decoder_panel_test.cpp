@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -443,6 +444,17 @@ TEST_F(DecoderPanel, InputMethodTextPassesTheSameFilter) {
     passed.setCommitString(QStringLiteral("1f"));
     QApplication::sendEvent(field(), &passed);
     EXPECT_EQ(field()->text(), QStringLiteral("A1f"));
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+}
+
+// The window's key-press handler of the field gives the field's own rule.
+TEST_F(DecoderPanel, EditSPIDataKeyPressRefusesWhatTheFieldRefuses) {
+    const int beeps = platform::beepCount();
+    const QKeyEvent digit(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    const QKeyEvent letter(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
+    EXPECT_FALSE(window->EditSPIDataKeyPress(digit));
+    EXPECT_EQ(platform::beepCount(), beeps);
+    EXPECT_TRUE(window->EditSPIDataKeyPress(letter));
     EXPECT_EQ(platform::beepCount(), beeps + 1);
 }
 

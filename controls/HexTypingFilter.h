@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+class QLineEdit;
+
+// The typing filter of a field that takes a hexadecimal number. Hex digits of
+// either case, backspace, tab and enter pass, as do the keys that edit or move
+// without typing (Delete, the arrows, Home, End); any other character, a
+// character key held with Ctrl and the clipboard's keys are refused with a
+// beep. A refused key is claimed before the window's shortcuts see it, and an
+// input method's composed text follows the same rule. Text can still reach the
+// field by other means than typing, so whoever reads the field checks it.
+class THexTypingFilter : public QObject {
+    Q_OBJECT
+
+  public:
+    // Installs the filter on the field, which owns it.
+    explicit THexTypingFilter(QLineEdit* field);
+
+    // The rule for one key press: true when the key is refused (and the beep
+    // has sounded), so that it must not reach the field.
+    bool refuseKey(const QKeyEvent& key) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    const QLineEdit* field;
+};

@@ -1,0 +1,182 @@
+#include "controls/HexTypingFilter.h"
+#include "controls/Platform.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+// A bare field with the filter installed and a plain field beside it.
+class HexTypingFilter : public testing::Test {
+  protected:
+    void SetUp() override {
+        new THexTypingFilter(&field);
+        field.setGeometry(8, 8, 120, 22);
+        other.setGeometry(8, 40, 120, 22);
+        window.resize(140, 80);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field.setFocus();
+    }
+
+    QWidget window;
+    QLineEdit field{&window};
+    QLineEdit other{&window};
+};
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text; // nullptr: the text the test library gives the key
+};
+
+void PrintTo(const KeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+void press(QWidget* target, const KeyCase& row) {
+    if (row.text != nullptr)
+        QTest::sendKeyEvent(QTest::Click, target, row.key, QString::fromUtf8(row.text),
+                            row.modifiers);
+    else
+        QTest::keyClick(target, row.key, row.modifiers);
+}
+
+// Characters that are no hex digit, and the keys that would change the field
+// or the clipboard as commands.
+const KeyCase RefusedKeys[] = {
+    {"LetterG", Qt::Key_G, Qt::NoModifier, nullptr},
+    {"ShiftG", Qt::Key_G, Qt::ShiftModifier, "G"},
+    {"Space", Qt::Key_Space, Qt::NoModifier, nullptr},
+    {"Minus", Qt::Key_Minus, Qt::NoModifier, nullptr},
+    {"NonAsciiLetter", Qt::Key_Eacute, Qt::NoModifier, "\xc3\xa9"},
+    {"FullwidthDigit", Qt::Key_unknown, Qt::NoModifier, "\xef\xbc\x91"},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+    {"CtrlV", Qt::Key_V, Qt::ControlModifier, nullptr},
+    {"CtrlVAsItsControlCharacter", Qt::Key_V, Qt::ControlModifier, "\x16"},
+    {"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, nullptr},
+    {"CtrlX", Qt::Key_X, Qt::ControlModifier, nullptr},
+    {"ShiftDelete", Qt::Key_Delete, Qt::ShiftModifier, nullptr},
+    {"CtrlC", Qt::Key_C, Qt::ControlModifier, nullptr},
+    {"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, nullptr},
+    {"CtrlZ", Qt::Key_Z, Qt::ControlModifier, nullptr},
+    {"CtrlA", Qt::Key_A, Qt::ControlModifier, nullptr},
+    {"CtrlWithAHexDigit", Qt::Key_1, Qt::ControlModifier, nullptr},
+};
+
+class RefusedKey : public HexTypingFilter, public testing::WithParamInterface<KeyCase> {};
+
+// With "AB" selected and "12" on the clipboard, every refused key beeps once
+// and leaves field and clipboard as they were.
+TEST_P(RefusedKey, BeepsAndChangesNeitherFieldNorClipboard) {
+    QTest::keyClicks(&field, QStringLiteral("AB"));
+    QTest::keyClick(&field, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(field.selectedText(), QStringLiteral("AB"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    const int beeps = platform::beepCount();
+
+    press(&field, GetParam());
+
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_EQ(field.text(), QStringLiteral("AB"));
+    EXPECT_EQ(field.selectedText(), QStringLiteral("AB"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bare, RefusedKey, testing::ValuesIn(RefusedKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HexTypingFilter, HexDigitsAndTheEditingKeysPassWithoutABeep) {
+    const int beeps = platform::beepCount();
+    QTest::keyClicks(&field, QStringLiteral("0123456789abcdefABCDEF"));
+    EXPECT_EQ(field.text(), QStringLiteral("0123456789abcdefABCDEF"));
+
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClick(&field, Qt::Key_Home);
+    // With the text DEL, as the X11 keyboard gives it.
+    QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_Delete, QStringLiteral("\x7f"), {});
+    QTest::keyClick(&field, Qt::Key_Right);
+    QTest::keyClick(&field, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&field, Qt::Key_7);
+    QTest::keyClick(&field, Qt::Key_End);
+    QTest::keyClick(&field, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("173456789abcdefABCDE"));
+    EXPECT_EQ(platform::beepCount(), beeps);
+}
+
+TEST_F(HexTypingFilter, EnterReachesTheFieldAndTabLeavesIt) {
+    const int beeps = platform::beepCount();
+    QSignalSpy entered(&field, &QLineEdit::returnPressed);
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(entered.count(), 1);
+
+    QTest::keyClick(&field, Qt::Key_Tab);
+    EXPECT_TRUE(other.hasFocus());
+    EXPECT_EQ(platform::beepCount(), beeps);
+}
+
+// A refused key is the field's: a shortcut of the window does not act on it,
+// while the same key in a field without the filter still reaches the shortcut.
+TEST_F(HexTypingFilter, OnlyItsFieldIsFiltered) {
+    int activations = 0;
+    QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), &window);
+    QObject::connect(&shortcut, &QShortcut::activated, &window, [&] { ++activations; });
+    const int beeps = platform::beepCount();
+
+    QTest::keyClick(&field, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+
+    other.setFocus();
+    QTest::keyClick(&other, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClicks(&other, QStringLiteral("g-"));
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(other.text(), QStringLiteral("g-"));
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+}
+
+// Text composed by an input method is typing as well.
+TEST_F(HexTypingFilter, InputMethodTextPassesTheSameRule) {
+    QTest::keyClicks(&field, QStringLiteral("A"));
+    const int beeps = platform::beepCount();
+
+    QInputMethodEvent refused;
+    refused.setCommitString(QStringLiteral("1g"));
+    QApplication::sendEvent(&field, &refused);
+    EXPECT_EQ(field.text(), QStringLiteral("A"));
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+
+    QInputMethodEvent passed;
+    passed.setCommitString(QStringLiteral("1f"));
+    QApplication::sendEvent(&field, &passed);
+    EXPECT_EQ(field.text(), QStringLiteral("A1f"));
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+}
+
+TEST_F(HexTypingFilter, TheRuleAloneTellsARefusedKeyAndBeeps) {
+    const auto* filter = field.findChild<THexTypingFilter*>();
+    ASSERT_NE(filter, nullptr) << "the field owns its filter";
+    const int beeps = platform::beepCount();
+    const QKeyEvent digit(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"));
+    const QKeyEvent letter(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
+    EXPECT_FALSE(filter->refuseKey(digit));
+    EXPECT_EQ(platform::beepCount(), beeps);
+    EXPECT_TRUE(filter->refuseKey(letter));
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_EQ(field.text(), QString()) << "the rule alone types nothing";
+}
+
+} // namespace
