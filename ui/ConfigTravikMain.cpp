@@ -1,18 +1,22 @@
 #include "ui/ConfigTravikMain.h"
 
-#include "ui/ConfigTravikUtils.h"
 #include "ui/FeaturePage.h"
 #include "ui/FormFont.h"
 #include "ui/GroupBoxStyle.h"
-#include "ui/PageSettings.h"
 #include "ui_ConfigTravikMain.h"
 
+#include "controls/ArdelMsgBox.h"
 #include "controls/HexTypingFilter.h"
 #include "controls/Platform.h"
+#include "model/datagram_decoding.h"
 #include "model/motor_current.h"
 
 #include <QDesktopServices>
 #include <QScreen>
+
+#include <cstddef>
+#include <string_view>
+#include <variant>
 
 using travix::RegisterId;
 
@@ -32,17 +36,18 @@ constexpr Qt::WindowFlags FixedWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-QString displayed(const std::string& rendering) {
-    return QString::fromStdString(travix::displayText(rendering));
-}
+// Sets a flag for as long as it lives, so that a failure while a page is being
+// loaded cannot leave the flag set behind it.
+class FlagRaised {
+  public:
+    explicit FlagRaised(bool& flag) : raised(flag) { raised = true; }
+    ~FlagRaised() { raised = false; }
+    FlagRaised(const FlagRaised&) = delete;
+    FlagRaised& operator=(const FlagRaised&) = delete;
 
-// A disabled control greys out its caption too: the label that names it.
-void setEnabledWithLabels(QWidget* form, QWidget* control, bool enabled) {
-    control->setEnabled(enabled);
-    for (QLabel* label : form->findChildren<QLabel*>())
-        if (label->buddy() == control)
-            label->setEnabled(enabled);
-}
+  private:
+    bool& raised;
+};
 
 } // namespace
 
@@ -51,6 +56,7 @@ TFormConfigTravik::TFormConfigTravik(QWidget* parent)
     registerResources();
     setFont(formFont());
     ui->setupUi(this);
+    registerParts = findRegisterParts();
     auto* groupBoxStyle = new TGroupBoxStyle;
     groupBoxStyle->setParent(this);
     for (QGroupBox* box : findChildren<QGroupBox*>())
@@ -64,30 +70,31 @@ TFormConfigTravik::TFormConfigTravik(QWidget* parent)
 
 TFormConfigTravik::~TFormConfigTravik() = default;
 
-TFormConfigTravik::RegisterParts TFormConfigTravik::partsOf(RegisterId id) const {
-    switch (id) {
-    case RegisterId::DrvCtrl:
-        return {ui->TabDrvCtrl, ui->StaticDrvCtrlHex, ui->StaticDrvCtrlBin,
-                &TFormConfigTravik::DrvCtrl, &TFormConfigTravik::CbDrvCtrlMResChange};
-    case RegisterId::ChopConf:
-        return {ui->TabChopConf, ui->StaticChopConfHex, ui->StaticChopConfBin,
-                &TFormConfigTravik::ChopConf, &TFormConfigTravik::CbChopConfChmChange};
-    case RegisterId::SmartEn:
-        return {ui->TabSmartEn, ui->StaticSmartEnHex, ui->StaticSmartEnBin,
-                &TFormConfigTravik::SmartEn, &TFormConfigTravik::CbSmartEnSEIMinChange};
-    case RegisterId::SgcsConf:
-        return {ui->TabSgsConf, ui->StaticSGSConfHex, ui->StaticSGSConfBin,
-                &TFormConfigTravik::SgsConf, &TFormConfigTravik::CheckSGSConfSFiltClick};
-    case RegisterId::DrvConf:
-        break;
-    }
-    return {ui->TabDrvConf, ui->StaticDrvConfHex, ui->StaticDrvConfBin, &TFormConfigTravik::DrvConf,
-            &TFormConfigTravik::CheckDrvConfTestModeClick};
+std::vector<TFormConfigTravik::RegisterPart> TFormConfigTravik::findRegisterParts() const {
+    const auto part = [this](RegisterId id, QWidget* page, QLabel* hexField, QLabel* binaryField,
+                             std::uint32_t TFormConfigTravik::*word, PageHandler handler) {
+        return RegisterPart{
+            {id, page, hexField, binaryField, findSettings(*this, id)}, word, handler};
+    };
+    // In RegisterId order, as partOf reads them.
+    return {
+        part(RegisterId::DrvCtrl, ui->TabDrvCtrl, ui->StaticDrvCtrlHex, ui->StaticDrvCtrlBin,
+             &TFormConfigTravik::DrvCtrl, &TFormConfigTravik::CbDrvCtrlMResChange),
+        part(RegisterId::ChopConf, ui->TabChopConf, ui->StaticChopConfHex, ui->StaticChopConfBin,
+             &TFormConfigTravik::ChopConf, &TFormConfigTravik::CbChopConfChmChange),
+        part(RegisterId::SmartEn, ui->TabSmartEn, ui->StaticSmartEnHex, ui->StaticSmartEnBin,
+             &TFormConfigTravik::SmartEn, &TFormConfigTravik::CbSmartEnSEIMinChange),
+        part(RegisterId::SgcsConf, ui->TabSgsConf, ui->StaticSGSConfHex, ui->StaticSGSConfBin,
+             &TFormConfigTravik::SgsConf, &TFormConfigTravik::CheckSGSConfSFiltClick),
+        part(RegisterId::DrvConf, ui->TabDrvConf, ui->StaticDrvConfHex, ui->StaticDrvConfBin,
+             &TFormConfigTravik::DrvConf, &TFormConfigTravik::CheckDrvConfTestModeClick),
+    };
 }
 
 void TFormConfigTravik::connectHandlers() {
-    for (RegisterId id : travix::AllRegisters)
-        connectSettings(this, id, this, partsOf(id).handler);
+    for (const RegisterPart& part : registerParts)
+        for (const SettingControl& setting : part.page.settings)
+            setting.onChange(this, part.handler);
     connect(ui->EditRSense, &QLineEdit::textChanged, this, &TFormConfigTravik::EditRSenseChange);
     connect(ui->ImgEcoStride, &TClickableLabel::clicked, this,
             &TFormConfigTravik::ImgEcoStrideClick);
@@ -102,8 +109,8 @@ void TFormConfigTravik::FormCreate() {
     platform::fixNumberFormat();
     ui->EditRSense->setValue(0.33);
     ui->PageControl->setCurrentWidget(ui->TabDrvCtrl);
-    for (RegisterId id : travix::AllRegisters)
-        (this->*partsOf(id).handler)();
+    for (const RegisterPart& part : registerParts)
+        (this->*part.handler)();
 }
 
 void TFormConfigTravik::CbDrvCtrlMResChange() {
@@ -153,20 +160,51 @@ void TFormConfigTravik::ImgEcoStrideClick() {
     QDesktopServices::openUrl(FeaturePageAddress());
 }
 
+bool TFormConfigTravik::EditSPIDataKeyPress(const QKeyEvent& key) {
+    return spiDataTyping->refuseKey(key);
+}
+
+void TFormConfigTravik::BtnDecodeSPIDataClick() {
+    const QByteArray text = ui->EditSPIData->text().toUtf8();
+    const travix::DecodeResult result = travix::decodeDatagram(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (std::holds_alternative<travix::ParseFailure>(result)) {
+        MsgBox(QStringLiteral("Something is wrong in the input data."), MsgKind::Error,
+               MsgButton::OK, 0);
+        return;
+    }
+    // A word whose selector bits name no register loads nothing.
+    const auto* decoded = std::get_if<travix::DecodedRegister>(&result);
+    if (decoded == nullptr)
+        return;
+    const RegisterPart& part = partOf(decoded->id);
+    {
+        // Every check box and spin box written below fires its change event;
+        // the page is composed once, after the last of them.
+        const FlagRaised guard(NoUpdate);
+        for (const travix::Assignment& assignment : decoded->assignments)
+            applySetting(part.page, *assignment.layout, assignment.value);
+        ui->PageControl->setCurrentWidget(part.page.page);
+        if (decoded->maybeCoilCurrent)
+            MsgBox(QString::fromUtf8(travix::CoilCurrentNote.data(),
+                                     static_cast<qsizetype>(travix::CoilCurrentNote.size())),
+                   MsgKind::Information, MsgButton::OK, 0);
+    }
+    (this->*part.handler)();
+}
+
 void TFormConfigTravik::composeAndShow(RegisterId id) {
-    const travix::RegisterWord word = travix::composeWord(id, readSettings(this, id));
-    const RegisterParts parts = partsOf(id);
-    this->*parts.word = word;
-    parts.hexField->setText(displayed(travix::hexText(word)));
-    parts.binaryField->setText(displayed(IntToBinStr(word, travix::DatagramBits).toStdString()));
+    const RegisterPart& part = partOf(id);
+    const travix::RegisterWord word = travix::composeWord(id, readSettings(part.page));
+    this->*part.word = word;
+    showWord(part.page, word);
 }
 
 void TFormConfigTravik::enableChopperModeControls() {
+    const RegisterPage& page = partOf(RegisterId::ChopConf).page;
     const travix::ChopperMode mode =
-        travix::selectedChopperMode(readSetting(this, travix::chopperModeLayout().setting));
-    for (const travix::FieldLayout& layout : travix::registerLayout(RegisterId::ChopConf)) {
-        if (layout.mode != travix::ChopperMode::Any)
-            setEnabledWithLabels(this, settingControl(this, layout.setting),
-                                 travix::reachesWord(layout, mode));
-    }
+        travix::selectedChopperMode(settingOf(page, travix::chopperModeLayout()).value());
+    for (const SettingControl& setting : page.settings)
+        if (setting.layout().mode != travix::ChopperMode::Any)
+            setting.setEnabled(travix::reachesWord(setting.layout(), mode));
 }

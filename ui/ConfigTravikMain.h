@@ -1,14 +1,15 @@
 #pragma once
 
 #include "model/register_words.h"
+#include "ui/RegisterPage.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
-class QLabel;
 class THexTypingFilter;
 
 namespace Ui {
@@ -24,6 +25,8 @@ class TFormConfigTravik : public QWidget {
     Q_OBJECT
 
   public:
+    // Throws std::runtime_error naming a control that a register's layout
+    // names but the form lacks.
     explicit TFormConfigTravik(QWidget* parent = nullptr);
     ~TFormConfigTravik() override;
 
@@ -54,23 +57,30 @@ class TFormConfigTravik : public QWidget {
     // beep) and must not reach the field.
     bool EditSPIDataKeyPress(const QKeyEvent& key);
 
+    // The page, display row and setting controls of a register, as the window
+    // found them when it was built.
+    const RegisterPage& registerPage(travix::RegisterId id) const { return partOf(id).page; }
+
   private:
     using PageHandler = void (TFormConfigTravik::*)();
 
-    // Everything of the window that belongs to one register.
-    struct RegisterParts {
-        QWidget* page;
-        QLabel* hexField;
-        QLabel* binaryField;
+    // Everything of the window that belongs to one register: its page, the
+    // field that holds its word and the handler every change on the page runs.
+    struct RegisterPart {
+        RegisterPage page;
         std::uint32_t TFormConfigTravik::*word;
         PageHandler handler;
     };
-    RegisterParts partsOf(travix::RegisterId id) const;
+    std::vector<RegisterPart> findRegisterParts() const;
+    const RegisterPart& partOf(travix::RegisterId id) const {
+        return registerParts[static_cast<std::size_t>(id)];
+    }
 
     void connectHandlers();
     void composeAndShow(travix::RegisterId id);
     void enableChopperModeControls();
 
     std::unique_ptr<Ui::TFormConfigTravik> ui;
+    std::vector<RegisterPart> registerParts;   // in RegisterId order
     THexTypingFilter* spiDataTyping = nullptr; // owned by EditSPIData
 };

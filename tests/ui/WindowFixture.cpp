@@ -143,20 +143,6 @@ std::array<travix::RegisterWord, 5> WindowFixture::words() const {
     return {window->DrvCtrl, window->ChopConf, window->SmartEn, window->SgsConf, window->DrvConf};
 }
 
-namespace {
-const std::array<QString, 5> DisplayRowNames{QStringLiteral("DrvCtrl"), QStringLiteral("ChopConf"),
-                                             QStringLiteral("SmartEn"), QStringLiteral("SGSConf"),
-                                             QStringLiteral("DrvConf")};
-}
-
-QString WindowFixture::hexFieldName(RegisterId id) {
-    return QStringLiteral("Static%1Hex").arg(DisplayRowNames[static_cast<std::size_t>(id)]);
-}
-
-QString WindowFixture::binaryFieldName(RegisterId id) {
-    return QStringLiteral("Static%1Bin").arg(DisplayRowNames[static_cast<std::size_t>(id)]);
-}
-
 WindowState WindowFixture::state() const {
     WindowState state;
     state.words = words();
@@ -167,7 +153,7 @@ WindowState WindowFixture::state() const {
             state.settings.push_back(shownValue(layout.setting));
             state.enabled.push_back(control<QWidget>(name)->isEnabled());
         }
-        state.texts << text(hexFieldName(id)) << text(binaryFieldName(id));
+        state.texts << hexField(id)->text() << binaryField(id)->text();
     }
     state.texts << text(QStringLiteral("StaticCurrentRMS"))
                 << text(QStringLiteral("StaticCurrentPeak"));

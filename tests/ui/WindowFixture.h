@@ -84,9 +84,11 @@ class WindowFixture : public ::testing::Test {
                                        travix::RegisterId id) {
         return all[static_cast<std::size_t>(id)];
     }
-    // The hex and binary display fields of a register.
-    static QString hexFieldName(travix::RegisterId id);
-    static QString binaryFieldName(travix::RegisterId id);
+    // The hex and binary display fields of a register, as the window found them.
+    QLabel* hexField(travix::RegisterId id) const { return window->registerPage(id).hexField; }
+    QLabel* binaryField(travix::RegisterId id) const {
+        return window->registerPage(id).binaryField;
+    }
 
     WindowState state() const;
 

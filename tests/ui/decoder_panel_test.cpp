@@ -204,7 +204,7 @@ TEST_P(DecodedDatagram, LoadsItsPageAndRecomposesItsWord) {
     QString hexWhileOpen;
     RegisterWord wordWhileOpen = 0;
     const DialogAnswer answer(Qt::Key_Return, [&] {
-        hexWhileOpen = text(hexFieldName(row.page));
+        hexWhileOpen = hexField(row.page)->text();
         wordWhileOpen = wordOf(words(), row.page);
     });
     clickDecode();
@@ -222,8 +222,8 @@ TEST_P(DecodedDatagram, LoadsItsPageAndRecomposesItsWord) {
     EXPECT_EQ(pages()->currentIndex(), page);
     for (const auto& [name, value] : row.shown)
         EXPECT_EQ(settingShown(name), value) << name;
-    EXPECT_EQ(text(hexFieldName(row.page)), QString::fromLatin1(row.hex));
-    EXPECT_EQ(text(binaryFieldName(row.page)), binaryDisplay(row.word));
+    EXPECT_EQ(hexField(row.page)->text(), QString::fromLatin1(row.hex));
+    EXPECT_EQ(binaryField(row.page)->text(), binaryDisplay(row.word));
     for (RegisterId id : travix::AllRegisters)
         EXPECT_EQ(wordOf(words(), id), id == row.page ? row.word : wordOf(before.words, id))
             << travix::registerInfo(id).name;

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "ui/PageSettings.h"
+#include "ui/RegisterPage.h"
 
 #include <stdexcept>
 
@@ -34,10 +34,11 @@ TEST_P(AppliedSetting, ReadsBackAsItsControlHoldsIt) {
     travix::RegisterId id{};
     const travix::FieldLayout* layout = travix::findLayout(row.control, &id);
     ASSERT_NE(layout, nullptr);
-    applySetting(window.get(), *layout, row.applied);
+    const RegisterPage& page = window->registerPage(id);
+    applySetting(page, *layout, row.applied);
     EXPECT_EQ(shownValue(layout->setting), row.shown);
-    EXPECT_EQ(readSetting(window.get(), layout->setting), row.shown);
-    EXPECT_EQ(readSettings(window.get(), id), shownValues(id));
+    EXPECT_EQ(settingOf(page, *layout).value(), row.shown);
+    EXPECT_EQ(readSettings(page), shownValues(id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, AppliedSetting, ::testing::ValuesIn(AppliedCases),
@@ -48,10 +49,11 @@ using UpdateGuard = WindowFixture;
 // How a decoded datagram reaches a page: settings written under the guard
 // leave the word alone until the page's handler runs once.
 TEST_F(UpdateGuard, HoldsTheWordUntilThePageHandlerRuns) {
+    const RegisterPage& page = window->registerPage(travix::RegisterId::DrvCtrl);
     window->NoUpdate = true;
-    applySetting(window.get(), *travix::findLayout("CheckDrvCtrlIntpol"), 1);
-    applySetting(window.get(), *travix::findLayout("CbDrvCtrlMRes"), -1);
-    applySetting(window.get(), *travix::findLayout("CheckDrvCtrlDEdge"), 1);
+    applySetting(page, *travix::findLayout("CheckDrvCtrlIntpol"), 1);
+    applySetting(page, *travix::findLayout("CbDrvCtrlMRes"), -1);
+    applySetting(page, *travix::findLayout("CheckDrvCtrlDEdge"), 1);
     EXPECT_EQ(window->DrvCtrl, 0x00008u);
     EXPECT_EQ(text(QStringLiteral("StaticDrvCtrlHex")), QStringLiteral(" 000008"));
 
@@ -65,7 +67,7 @@ TEST(PageSettings, AControlOfTheWrongKindIsAFault) {
     QWidget form;
     QSpinBox impostor(&form);
     impostor.setObjectName(QStringLiteral("CbDrvCtrlMRes"));
-    EXPECT_THROW(readSetting(&form, travix::findLayout("CbDrvCtrlMRes")->setting),
+    EXPECT_THROW(SettingControl(form, *travix::findLayout("CbDrvCtrlMRes"), {}),
                  std::runtime_error);
 }
 

@@ -558,8 +558,8 @@ class RandomSession : public WindowFixture {
             const travix::RegisterWord word = travix::composeWord(id, values);
             EXPECT_EQ(travix::hexText(wordOf(shownWords, id)), travix::hexText(word))
                 << travix::registerInfo(id).name << " field";
-            const std::string hexShown = text(hexFieldName(id)).toStdString();
-            const std::string binaryShown = text(binaryFieldName(id)).toStdString();
+            const std::string hexShown = hexField(id)->text().toStdString();
+            const std::string binaryShown = binaryField(id)->text().toStdString();
             EXPECT_EQ(hexShown, travix::displayText(travix::hexText(word)));
             EXPECT_EQ(binaryShown, travix::displayText(travix::IntToBinStr(word, 20)));
         }

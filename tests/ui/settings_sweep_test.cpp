@@ -67,9 +67,9 @@ TEST_F(SettingsSweep, EverySettingChangesOnlyItsOwnRegistersWord) {
                         EXPECT_EQ(wordOf(after, other), wordOf(before, other));
                     }
                 }
-                EXPECT_EQ(text(hexFieldName(id)),
+                EXPECT_EQ(hexField(id)->text(),
                           QStringLiteral(" ") + QString::fromStdString(travix::hexText(word)));
-                EXPECT_EQ(text(binaryFieldName(id)),
+                EXPECT_EQ(binaryField(id)->text(),
                           QStringLiteral(" ") +
                               QString::fromStdString(travix::IntToBinStr(word, 20)));
             }
