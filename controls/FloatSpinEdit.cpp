@@ -2,6 +2,7 @@
 
 #include "controls/Platform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -110,6 +111,13 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent)
     : QLineEdit(parent), FButton(new TSpinButton(this)), FMaxLength(QLineEdit::maxLength()) {
     connect(FButton, &TSpinButton::upClicked, this, &TFloatSpinEdit::StepUp);
     connect(FButton, &TSpinButton::downClicked, this, &TFloatSpinEdit::StepDown);
+    // A screen reader follows the value of a spin box, not only its text.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, Value());
+            QAccessible::updateAccessibility(&event);
+        }
+    });
     setTextMargins(0, 0, FButton->width() + 2, 0);
     setText(QStringLiteral("0.0"));
     setMinimumHeight(MinEditHeight());

@@ -1,5 +1,7 @@
 #include "ui/ProgramSetup.h"
 
+#include "controls/AccessibleInterfaces.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -11,4 +13,5 @@ void setUpProgram() {
     // The form's pixel geometry was drawn for compact controls; Fusion keeps
     // them the same on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    installAccessibleInterfaces();
 }

@@ -1,0 +1,3 @@
+#include "controls/StaticText.h"
+
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {}
