@@ -13,6 +13,7 @@ accessibility pieces of the desktop are not installed.
 
 import importlib.util
 import os
+import signal
 import sys
 import time
 import xml.etree.ElementTree as ElementTree
@@ -356,6 +357,9 @@ def main(argv):
         print("SKIP: the accessibility test needs " + ", ".join(missing)
               + " (scripts/ensure-packages.sh installs them)")
         return SKIPPED
+    # Ended from outside (a time-out of the test runner): the desktop is
+    # still taken down on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     return run(argv[1], argv[2])
 
 
