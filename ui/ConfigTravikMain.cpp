@@ -7,6 +7,7 @@
 
 #include "controls/ArdelMsgBox.h"
 #include "controls/HexTypingFilter.h"
+#include "controls/PageSwitchKeys.h"
 #include "controls/Platform.h"
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"
@@ -62,6 +63,7 @@ TFormConfigTravik::TFormConfigTravik(QWidget* parent)
     for (QGroupBox* box : findChildren<QGroupBox*>())
         box->setStyle(groupBoxStyle);
     setFixedSize(size());
+    addPageSwitchKeys(ui->PageControl);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     connectHandlers();
