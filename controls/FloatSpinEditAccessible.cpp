@@ -1,5 +1,7 @@
 #include "controls/FloatSpinEditAccessible.h"
 
+#include <cmath>
+
 TFloatSpinEditAccessible::TFloatSpinEditAccessible(TFloatSpinEdit* edit)
     : QAccessibleWidget(edit, QAccessible::SpinBox) {}
 
@@ -57,10 +59,12 @@ QVariant TFloatSpinEditAccessible::currentValue() const {
 
 void TFloatSpinEditAccessible::setCurrentValue(const QVariant& value) {
     // The same way in as the buttons: clamped to the limits, with the read-only
-    // and enabled states respected.
-    if (!edit()->isEnabled() || edit()->isReadOnly() || !value.canConvert<double>())
+    // and enabled states respected; what is no finite number changes nothing.
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!edit()->isEnabled() || edit()->isReadOnly() || !isNumber || !std::isfinite(number))
         return;
-    edit()->setValue(value.toDouble());
+    edit()->setValue(number);
 }
 
 QVariant TFloatSpinEditAccessible::maximumValue() const {
