@@ -144,6 +144,9 @@ class Reader:
         return (states.contains(self.pyatspi.STATE_ENABLED)
                 or states.contains(self.pyatspi.STATE_SENSITIVE))
 
+    def showing(self, node):
+        return node.getState().contains(self.pyatspi.STATE_SHOWING)
+
     def focused(self, node):
         return node.getState().contains(self.pyatspi.STATE_FOCUSED)
 
@@ -232,11 +235,20 @@ def focus(reader, node, what):
 def check_chopper_mode(reader, form, keyboard, report):
     """The controls of the inactive mode are disabled, the others enabled,
     and they change places when the mode changes."""
-    chopconf = wait_for(lambda: reader.find("page tab", "CHOPCONF"), 5, "the CHOPCONF tab")
-    reader.press(chopconf, "Press")
     mode_list = reader.find("combo box", form.caption_of("CbChopConfChm"))
-    if not report.expect(mode_list, "no chopper mode list to switch"):
+    resolution = reader.find("combo box", form.caption_of("CbDrvCtrlMRes"))
+    if not (report.expect(mode_list, "no chopper mode list to switch")
+            and report.expect(resolution, "no resolution list to start from")):
         return
+    # The page is brought forward as a keyboard user does: Ctrl+Tab from the
+    # list on the first page.
+    focus(reader, resolution, "the resolution list")
+    keyboard.press("ctrl+Tab")
+    try:
+        wait_for(lambda: reader.showing(mode_list), 5, "Ctrl+Tab to show the CHOPCONF page")
+    except TimeoutError as error:
+        report.expect(False, str(error))
+        reader.press(reader.find("page tab", "CHOPCONF"), "Press")
     standard = ["CbChopConfHDec", "EditChopConfHEnd", "EditChopConfHStart"]
     constant_off_time = form.initially_disabled
 
