@@ -71,13 +71,14 @@ class DesktopSession:
         self.close()
         return False
 
-    def _spawn(self, args, env, stdout=subprocess.DEVNULL, pass_fds=()):
+    def _spawn(self, args, env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+               pass_fds=()):
         process = subprocess.Popen(
             args,
             env=env,
             stdin=subprocess.DEVNULL,
             stdout=stdout,
-            stderr=subprocess.DEVNULL,
+            stderr=stderr,
             pass_fds=pass_fds,
             start_new_session=True,
             text=True,
@@ -123,11 +124,12 @@ class DesktopSession:
             env=self.env, capture_output=True, text=True, timeout=5)
         return result.returncode == 0 and "unix:" in result.stdout
 
-    def launch(self, args, extra_env):
-        """Starts a program on this desktop; it is ended with the session."""
+    def launch(self, args, extra_env, output):
+        """Starts a program on this desktop, its output going to the open file
+        output; it is ended with the session."""
         env = dict(self.env)
         env.update(extra_env)
-        return self._spawn(args, env)
+        return self._spawn(args, env, stdout=output, stderr=subprocess.STDOUT)
 
     def run(self, args, timeout=10.0):
         """Runs a short helper command on this desktop and waits for it."""

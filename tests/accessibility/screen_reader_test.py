@@ -15,6 +15,7 @@ import importlib.util
 import os
 import signal
 import sys
+import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
@@ -100,14 +101,17 @@ class Report:
 class Reader:
     """The program as AT-SPI shows it, read fresh on every query."""
 
-    def __init__(self, pyatspi, atspi, pid):
+    def __init__(self, pyatspi, atspi, process):
         self.pyatspi = pyatspi
         self.atspi = atspi
         desktop = pyatspi.Registry.getDesktop(0)
 
         def application():
+            if process.poll() is not None:
+                raise RuntimeError(f"the configurator ended with {process.returncode} "
+                                   "before it showed its window")
             for candidate in desktop:
-                if candidate is not None and candidate.get_process_id() == pid:
+                if candidate is not None and candidate.get_process_id() == process.pid:
                     return candidate
             return None
 
@@ -316,7 +320,7 @@ def check_decode_note(reader, form, keyboard, report):
 def run(program, form_path):
     form = Form(form_path)
     report = Report()
-    with DesktopSession() as desktop:
+    with DesktopSession() as desktop, tempfile.TemporaryFile(mode="w+") as output:
         # The reader below connects to the buses of this desktop only.
         os.environ.update({key: desktop.env[key]
                            for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
@@ -329,14 +333,19 @@ def run(program, form_path):
             "QT_QPA_PLATFORM": "xcb",
             "QT_ACCESSIBILITY": "1",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        })
-        reader = Reader(pyatspi, Atspi, configurator.pid)
-        keyboard = Keyboard(desktop, configurator.pid)
-        for check in (lambda: check_inputs(reader, form, report),
+        }, output)
+        try:
+            reader = Reader(pyatspi, Atspi, configurator)
+            keyboard = Keyboard(desktop, configurator.pid)
+            checks = (lambda: check_inputs(reader, form, report),
                       lambda: check_displays(reader, report),
                       lambda: check_logo(reader, report),
                       lambda: check_chopper_mode(reader, form, keyboard, report),
-                      lambda: check_decode_note(reader, form, keyboard, report)):
+                      lambda: check_decode_note(reader, form, keyboard, report))
+        except (TimeoutError, RuntimeError) as error:
+            report.expect(False, str(error))
+            checks = ()
+        for check in checks:
             pump_events(GLib)
             try:
                 check()
@@ -346,8 +355,12 @@ def run(program, form_path):
                 report.expect(False, f"the configurator ended with {configurator.returncode}")
                 break
         print(f"read the window in {time.monotonic() - started:.1f} s")
-    for failure in report.failures:
-        print("FAIL:", failure)
+        for failure in report.failures:
+            print("FAIL:", failure)
+        if report.failures:
+            # What the program said may tell why (a sanitizer's report, a warning).
+            output.seek(0)
+            print("The configurator's output:\n" + output.read()[-4000:])
     return 1 if report.failures else 0
 
 
