@@ -43,8 +43,9 @@ SettingControl::SettingControl(const QWidget& form, const travix::FieldLayout& l
 QWidget* SettingControl::widget() const {
     if (control.isNull()) {
         const travix::Setting& setting = layout().setting;
-        throw std::runtime_error("The window has lost its " + std::string(classNameOf(setting.kind)) +
-                                 " " + std::string(setting.control) + ".");
+        throw std::runtime_error("The window has lost its " +
+                                 std::string(classNameOf(setting.kind)) + " " +
+                                 std::string(setting.control) + ".");
     }
     return control.data();
 }
