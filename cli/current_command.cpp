@@ -2,7 +2,7 @@
 
 #include "cli/command_line.h"
 #include "cli/error_report.h"
-#include "cli/form_settings.h"
+#include "cli/form_facts.h"
 #include "cli/number_text.h"
 #include "cli/text_matching.h"
 #include "cli/usage_error.h"

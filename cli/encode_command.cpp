@@ -2,7 +2,7 @@
 
 #include "cli/command_line.h"
 #include "cli/error_report.h"
-#include "cli/form_settings.h"
+#include "cli/form_facts.h"
 #include "cli/register_names.h"
 #include "cli/setting_values.h"
 #include "cli/usage_error.h"

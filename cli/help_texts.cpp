@@ -2,7 +2,7 @@
 
 #include "model/datagram_decoding.h"
 
-#include "cli/form_settings.h"
+#include "cli/form_facts.h"
 #include "model/register_words.h"
 
 #include <algorithm>

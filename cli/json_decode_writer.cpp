@@ -1,6 +1,6 @@
 #include "cli/json_decode_writer.h"
 
-#include "cli/form_settings.h"
+#include "cli/form_facts.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "cli/setting_values.h"
 
-#include "cli/form_settings.h"
+#include "cli/form_facts.h"
 #include "cli/number_text.h"
 #include "cli/text_matching.h"
 #include "cli/usage_error.h"

@@ -1,6 +1,6 @@
 #include "cli/text_decode_writer.h"
 
-#include "cli/form_settings.h"
+#include "cli/form_facts.h"
 
 #include <iomanip>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "tool_run.h"
 
-#include "cli/form_settings.h"
+#include "cli/form_facts.h"
 #include "model/register_words.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-#include "cli/form_settings.h"
-#include "cli/form_table.h"
+#include "cli/form_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +8,9 @@
 #include <vector>
 
 // Runs on the table generated from form_fixture.ui, a small form that holds
-// what the generator must get right: entities, UTF-8, characters CMake treats
-// specially, nested and self-closing widgets, and properties left out.
+// what the generator must get right: entities, CDATA, UTF-8, characters that
+// need escaping in C++, widgets nested in widgets and layouts, self-closing
+// widgets, comments, and properties left out or of other kinds.
 using namespace travix;
 using namespace travix::cli;
 
@@ -28,7 +28,7 @@ std::vector<std::string_view> items(std::string_view name) {
     return {span.begin(), span.end()};
 }
 
-TEST(FormTableGenerator, DecodesEntitiesAndKeepsUtf8AndCMakeSpecialCharacters) {
+TEST(FormTableGenerator, DecodesEntitiesAndKeepsUtf8AndSpecialCharacters) {
     const std::vector<std::string_view> expected{
         "a & b",
         "<tag>",
@@ -65,6 +65,39 @@ TEST(FormTableGenerator, ReadsEveryWidgetWithItsClassAndOnlyItsOwnProperties) {
     EXPECT_EQ(control("EditDefaults").value, std::nullopt);
     EXPECT_TRUE(control("CbEmpty").items.empty());
     EXPECT_EQ(findFormControl("NoSuchWidget"), nullptr);
+}
+
+TEST(FormTableGenerator, FindsWidgetsInLayoutsAndTakesOnlyWhatIsAWidgetsOwn) {
+    // A layout's items hold widgets; they are no list entries of the group.
+    EXPECT_EQ(control("GrpWithLayout").widgetClass, "QGroupBox");
+    EXPECT_TRUE(control("GrpWithLayout").items.empty());
+    EXPECT_EQ(control("CbInLayout").currentIndex, 1);
+    EXPECT_EQ(items("CbInLayout"), (std::vector<std::string_view>{"a <b> & c", "second"}));
+    EXPECT_EQ(control("EditInInnerLayout").value, 7);
+
+    // Layouts, spacers and a widget inside a comment are no widgets.
+    EXPECT_EQ(findFormControl("gridLayout"), nullptr);
+    EXPECT_EQ(findFormControl("spacer"), nullptr);
+    EXPECT_EQ(findFormControl("CbInComment"), nullptr);
+
+    // A double spin box's numbers are no integers to hold.
+    EXPECT_EQ(control("EditDouble").value, std::nullopt);
+    EXPECT_EQ(control("EditDouble").maximum, std::nullopt);
+
+    // A tree's child entries and its column captions are not its top-level entries.
+    EXPECT_EQ(items("TreeNested"), (std::vector<std::string_view>{"parent"}));
+}
+
+TEST(FormTableGenerator, KeepsTheOrderOfTheFormWithEachWidgetBeforeThoseInside) {
+    std::vector<std::string_view> names;
+    for (const FormControl& control : formControls())
+        names.push_back(control.name);
+    const std::vector<std::string_view> expected{
+        "FixtureForm",       "Pages",      "PageOne",       "CbInsidePage",  "CbEscapes",
+        "CbIndexOutOfRange", "CbEmpty",    "EditDefaults",  "EditRangeOnly", "EditStated",
+        "CheckChecked",      "CheckPlain", "GrpWithLayout", "CbInLayout",    "EditInInnerLayout",
+        "EditDouble",        "TreeNested"};
+    EXPECT_EQ(names, expected);
 }
 
 struct InitialValueCase {

@@ -1,5 +1,4 @@
-#include "cli/form_settings.h"
-#include "cli/form_table.h"
+#include "cli/form_facts.h"
 #include "cli/text_matching.h"
 #include "model/register_words.h"
 

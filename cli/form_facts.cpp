@@ -1,6 +1,4 @@
-#include "cli/form_settings.h"
-
-#include "cli/form_table.h"
+#include "cli/form_facts.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,6 +30,14 @@ int initialSpinValue(const FormControl& control) {
 }
 
 } // namespace
+
+const FormControl* findFormControl(std::string_view name) {
+    const std::span<const FormControl> controls = formControls();
+    const auto it =
+        std::find_if(controls.begin(), controls.end(),
+                     [name](const FormControl& control) { return control.name == name; });
+    return it == controls.end() ? nullptr : &*it;
+}
 
 std::span<const std::string_view> entryCaptions(const Setting& setting) {
     if (setting.kind != SettingKind::List)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/register_words.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// The window's form as data, and the register settings as that form presents
+// them. travix_form_table (ui/form_table) generates the table from the form
+// at build time, so the entries the tool prints and accepts are always those
+// the window shows.
+namespace travix::cli {
+
+// One widget of the form: the texts of its list entries and the properties
+// that fix its state when the window opens.
+struct FormControl {
+    std::string_view name;
+    std::string_view widgetClass;
+    std::span<const std::string_view> items;
+    // Properties the form states; an absent one takes the widget's default.
+    std::optional<int> currentIndex;
+    std::optional<int> value;
+    std::optional<int> minimum;
+    std::optional<int> maximum;
+    std::optional<bool> checked;
+};
+
+// Every widget of the form, in the form's order; defined by the generated table.
+std::span<const FormControl> formControls();
+
+// nullptr when the form has no widget of that name.
+const FormControl* findFormControl(std::string_view name);
+
+// A setting's control as the form states it. What the form leaves out takes
+// the widget's default: a list selects its first entry, a check box is clear,
+// a spin box holds 0 clamped into its range. A setting whose control the form
+// lacks is our fault: std::logic_error.
+
+// Empty for settings that are not lists.
+std::span<const std::string_view> entryCaptions(const Setting& setting);
+
+// nullopt when the index names no entry (MRES decodes to -1..-7 for some words).
+std::optional<std::string_view> entryCaption(const Setting& setting, int index);
+
+int initialValue(const Setting& setting);
+
+// One value per setting of registerLayout(id), in layout order.
+std::vector<int> initialValues(RegisterId id);
+
+} // namespace travix::cli
