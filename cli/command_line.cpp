@@ -1,6 +1,6 @@
 #include "cli/command_line.h"
 
-#include "cli/usage_error.h"
+#include "cli/errors.h"
 
 #include <algorithm>
 

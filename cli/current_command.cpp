@@ -1,11 +1,7 @@
-#include "cli/current_command.h"
-
 #include "cli/command_line.h"
-#include "cli/error_report.h"
+#include "cli/commands.h"
 #include "cli/form_facts.h"
-#include "cli/number_text.h"
-#include "cli/text_matching.h"
-#include "cli/usage_error.h"
+#include "cli/typed_text.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
 
@@ -17,11 +13,10 @@ namespace travix::cli {
 namespace {
 
 constexpr std::string_view MillivoltSuffix = "mv";
-// The sense ranges by their full-scale voltage, in the order of the VSENSE list.
-constexpr int RangeMillivolts[] = {310, 165};
+constexpr int SenseRanges[] = {HighSenseRange, LowSenseRange};
 
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+std::string millivolts(int range) {
+    return std::to_string(senseMillivoltsOf(range));
 }
 
 double senseResistance(const CommandLine& commandLine) {
@@ -42,17 +37,19 @@ int currentScale(std::string_view text) {
     return *cs;
 }
 
-// "310" or "165", with or without "mV"; gives the index of the VSENSE list.
+// A range's full-scale voltage in millivolts, with or without "mV"; gives
+// the index of the VSENSE list.
 int senseRange(std::string_view text) {
-    std::string millivolts = looseForm(text);
-    if (millivolts.ends_with(MillivoltSuffix))
-        millivolts.resize(millivolts.size() - MillivoltSuffix.size());
-    const std::optional<int> value = parseInteger(trimmed(millivolts));
-    for (int range : {HighSenseRange, LowSenseRange}) {
-        if (value == RangeMillivolts[range])
+    std::string number = looseForm(text);
+    if (number.ends_with(MillivoltSuffix))
+        number.resize(number.size() - MillivoltSuffix.size());
+    const std::optional<int> value = parseInteger(trimmed(number));
+    for (int range : SenseRanges) {
+        if (value == senseMillivoltsOf(range))
             return range;
     }
-    throw UsageError("--vsense takes 310 or 165 (millivolts), not " + quoted(text));
+    throw UsageError("--vsense takes " + millivolts(HighSenseRange) + " or " +
+                     millivolts(LowSenseRange) + " (millivolts), not " + quoted(text));
 }
 
 double targetCurrent(std::string_view option, std::string_view text) {
@@ -77,7 +74,8 @@ ExitStatus forward(const CommandLine& commandLine, double ohms, std::ostream& ou
     const std::optional<std::string_view> cs = commandLine.value("--cs");
     const std::optional<std::string_view> vsense = commandLine.value("--vsense");
     if (!cs || !vsense)
-        throw UsageError("current needs both --cs N and --vsense 310|165");
+        throw UsageError("current needs both --cs N and --vsense " + millivolts(HighSenseRange) +
+                         "|" + millivolts(LowSenseRange));
     const int range = senseRange(*vsense);
     const std::optional<MotorCurrent> current =
         motorCurrent(ohms, static_cast<std::uint32_t>(currentScale(*cs)), senseVoltageOf(range));
@@ -114,26 +112,19 @@ ExitStatus inverse(const CommandLine& commandLine, double ohms, std::ostream& ou
 
 } // namespace
 
-ExitStatus runCurrent(std::span<const std::string_view> args, std::ostream& out,
+ExitStatus runCurrent(std::span<const std::string_view> args, std::istream&, std::ostream& out,
                       std::ostream& err) {
-    try {
-        const CommandLine commandLine(
-            args,
-            {.flags = {}, .valueOptions = {"--rsense", "--cs", "--vsense", "--rms", "--peak"}});
-        if (!commandLine.operands().empty())
-            throw UsageError("current takes options only, not " +
-                             quoted(commandLine.operands().front()));
-        const double ohms = senseResistance(commandLine);
-        const bool forwardAsked = commandLine.has("--cs") || commandLine.has("--vsense");
-        const bool inverseAsked = commandLine.has("--rms") || commandLine.has("--peak");
-        if (forwardAsked == inverseAsked)
-            throw UsageError("current takes either --cs and --vsense, or --rms, or --peak");
-        return forwardAsked ? forward(commandLine, ohms, out)
-                            : inverse(commandLine, ohms, out, err);
-    } catch (const UsageError& error) {
-        reportError(err, error.what());
-        return ExitStatus::UsageError;
-    }
+    const CommandLine commandLine(
+        args, {.flags = {}, .valueOptions = {"--rsense", "--cs", "--vsense", "--rms", "--peak"}});
+    if (!commandLine.operands().empty())
+        throw UsageError("current takes options only, not " +
+                         quoted(commandLine.operands().front()));
+    const double ohms = senseResistance(commandLine);
+    const bool forwardAsked = commandLine.has("--cs") || commandLine.has("--vsense");
+    const bool inverseAsked = commandLine.has("--rms") || commandLine.has("--peak");
+    if (forwardAsked == inverseAsked)
+        throw UsageError("current takes either --cs and --vsense, or --rms, or --peak");
+    return forwardAsked ? forward(commandLine, ohms, out) : inverse(commandLine, ohms, out, err);
 }
 
 } // namespace travix::cli

@@ -1,11 +1,7 @@
-#include "cli/decode_command.h"
-
 #include "cli/command_line.h"
-#include "cli/datagram_input.h"
-#include "cli/error_report.h"
-#include "cli/json_decode_writer.h"
-#include "cli/text_decode_writer.h"
-#include "cli/usage_error.h"
+#include "cli/commands.h"
+#include "cli/decode_writers.h"
+#include "cli/typed_text.h"
 #include "model/datagram_decoding.h"
 
 #include <istream>
@@ -15,6 +11,25 @@
 
 namespace travix::cli {
 namespace {
+
+// One line of decoder input, as logic analysers and hand-written files give
+// it: white space around the datagram, an optional "0x" or "0X" before its
+// digits, and "#" starting a comment that runs to the end of the line.
+struct DatagramInput {
+    std::string_view text;   // the datagram as written, for messages
+    std::string_view digits; // what the decoder reads
+};
+
+// nullopt for a line with nothing but white space or a comment.
+std::optional<DatagramInput> datagramInput(std::string_view line) {
+    const std::string_view text = trimmed(line.substr(0, line.find('#')));
+    if (text.empty())
+        return std::nullopt;
+    std::string_view digits = text;
+    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.remove_prefix(2);
+    return DatagramInput{text, digits};
+}
 
 // Decodes one line; false when it holds a malformed datagram.
 bool decodeLine(std::string_view line, std::string_view place, DecodeWriter& writer,
@@ -37,21 +52,12 @@ bool decodeLine(std::string_view line, std::string_view place, DecodeWriter& wri
 
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    std::unique_ptr<DecodeWriter> writer;
-    std::vector<std::string_view> operands;
-    try {
-        const CommandLine commandLine(args, {.flags = {"--json"}, .valueOptions = {}});
-        operands = commandLine.operands();
-        if (commandLine.has("--json"))
-            writer = std::make_unique<JsonDecodeWriter>(out);
-        else
-            writer = std::make_unique<TextDecodeWriter>(out);
-    } catch (const UsageError& error) {
-        reportError(err, error.what());
-        return ExitStatus::UsageError;
-    }
+    const CommandLine commandLine(args, {.flags = {"--json"}, .valueOptions = {}});
+    const std::unique_ptr<DecodeWriter> writer =
+        commandLine.has("--json") ? jsonDecodeWriter(out) : textDecodeWriter(out);
 
     bool allDecoded = true;
+    const std::vector<std::string_view>& operands = commandLine.operands();
     if (!operands.empty()) {
         for (std::size_t i = 0; i < operands.size(); ++i)
             allDecoded &=

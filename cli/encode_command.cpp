@@ -1,11 +1,8 @@
-#include "cli/encode_command.h"
-
 #include "cli/command_line.h"
-#include "cli/error_report.h"
+#include "cli/commands.h"
+#include "cli/encode_operands.h"
 #include "cli/form_facts.h"
-#include "cli/register_names.h"
-#include "cli/setting_values.h"
-#include "cli/usage_error.h"
+#include "cli/typed_text.h"
 
 #include <ostream>
 #include <string>
@@ -13,20 +10,6 @@
 
 namespace travix::cli {
 namespace {
-
-struct SettingAssignment {
-    std::size_t index;
-    int value;
-};
-
-SettingAssignment parseAssignment(RegisterId id, std::string_view text) {
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos)
-        throw UsageError("\"" + std::string(text) + "\" is not SETTING=VALUE");
-    const std::size_t index = settingIndex(id, text.substr(0, equals));
-    const Setting& setting = registerLayout(id)[index].setting;
-    return {index, parseSettingValue(setting, text.substr(equals + 1))};
-}
 
 // The chopper mode the values select; the other registers have none, and
 // every setting of theirs reaches the word in either.
@@ -53,32 +36,27 @@ void noteUnusedSettings(RegisterId id, const std::vector<int>& values,
 
 } // namespace
 
-ExitStatus runEncode(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    try {
-        const CommandLine commandLine(args, {});
-        const std::vector<std::string_view>& operands = commandLine.operands();
-        if (operands.empty())
-            throw UsageError("encode needs a register: " + registerNameList());
-        const std::optional<RegisterId> id = parseRegisterName(operands.front());
-        if (!id)
-            throw UsageError("unknown register \"" + std::string(operands.front()) +
-                             "\"; registers: " + registerNameList());
+ExitStatus runEncode(std::span<const std::string_view> args, std::istream&, std::ostream& out,
+                     std::ostream& err) {
+    const CommandLine commandLine(args, {});
+    const std::vector<std::string_view>& operands = commandLine.operands();
+    if (operands.empty())
+        throw UsageError("encode needs a register: " + registerNameList());
+    const std::optional<RegisterId> id = parseRegisterName(operands.front());
+    if (!id)
+        throw UsageError("unknown register " + quoted(operands.front()) +
+                         "; registers: " + registerNameList());
 
-        std::vector<int> values = initialValues(*id);
-        std::vector<SettingAssignment> given;
-        for (std::size_t i = 1; i < operands.size(); ++i) {
-            given.push_back(parseAssignment(*id, operands[i]));
-            values[given.back().index] = given.back().value;
-        }
-        noteUnusedSettings(*id, values, given, err);
-
-        const RegisterWord word = composeWord(*id, values);
-        out << hexText(word) << ' ' << IntToBinStr(word, DatagramBits) << '\n';
-        return ExitStatus::Success;
-    } catch (const UsageError& error) {
-        reportError(err, error.what());
-        return ExitStatus::UsageError;
+    std::vector<int> values = initialValues(*id);
+    std::vector<SettingAssignment> given;
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        given.push_back(parseAssignment(*id, operands[i]));
+        values[given.back().index] = given.back().value;
     }
+    noteUnusedSettings(*id, values, given, err);
+    const RegisterWord word = composeWord(*id, values);
+    out << hexText(word) << ' ' << IntToBinStr(word, DatagramBits) << '\n';
+    return ExitStatus::Success;
 }
 
 } // namespace travix::cli

@@ -1,12 +1,13 @@
 #include "cli/help_texts.h"
 
-#include "model/datagram_decoding.h"
-
 #include "cli/form_facts.h"
+#include "model/datagram_decoding.h"
+#include "model/motor_current.h"
 #include "model/register_words.h"
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace travix::cli {
@@ -62,6 +63,24 @@ std::string settingLines(const Setting& setting) {
     return text + "\n";
 }
 
+// The texts name the model's facts by placeholders, so that no number the
+// model owns is copied into them.
+std::string withModelFacts(std::string text) {
+    const std::pair<std::string_view, std::string> facts[] = {
+        {"@DatagramBits@", std::to_string(DatagramBits)},
+        {"@LargestCurrentScale@", std::to_string(largestCurrentScale())},
+        {"@CurrentScaleSteps@", std::to_string(largestCurrentScale() + 1)},
+        {"@HighSenseMillivolts@", std::to_string(senseMillivoltsOf(HighSenseRange))},
+        {"@LowSenseMillivolts@", std::to_string(senseMillivoltsOf(LowSenseRange))},
+        {"@CoilCurrentNote@", std::string(CoilCurrentNote)},
+    };
+    for (const auto& [placeholder, fact] : facts) {
+        for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
+            text.replace(at, placeholder.size(), fact);
+    }
+    return text;
+}
+
 std::string settingsOfEveryRegister() {
     std::string text;
     for (RegisterId id : AllRegisters) {
@@ -75,10 +94,10 @@ std::string settingsOfEveryRegister() {
 } // namespace
 
 std::string toolHelp() {
-    return R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
+    return withModelFacts(R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
        travix-datagram --help | --version
 
-Composes and decodes the 20-bit SPI datagrams of the five write registers of
+Composes and decodes the @DatagramBits@-bit SPI datagrams of the five write registers of
 the Travix stepper-motor driver, and computes its motor current.
 
 Commands:
@@ -86,18 +105,18 @@ Commands:
       show the settings that datagrams hold
   encode REGISTER [SETTING=VALUE ...]
       compose the datagram of a register
-  current --rsense OHMS (--cs N --vsense 310|165 | --rms AMPS | --peak AMPS)
+  current --rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | --peak AMPS)
       the motor current of a setting, or the setting for a current
 
 Run "travix-datagram COMMAND --help" for the details of a command.
 
 Exit status: 0 success; 1 a datagram that does not parse, or a current that no
 setting reaches; 2 a mistake on the command line.
-)";
+)");
 }
 
 std::string decodeHelp() {
-    return R"(Usage: travix-datagram decode [--json] [HEX ...]
+    return withModelFacts(R"(Usage: travix-datagram decode [--json] [HEX ...]
 
 Decodes each datagram HEX or, with none given, one datagram per line of
 standard input. A datagram is a hexadecimal number of at most FFFFFFFF, digits
@@ -108,8 +127,7 @@ line. Bits 19..17 select the register; bits 31..20 are ignored.
 For each datagram it prints the register and every setting the datagram gives:
 field, control, value and, for a list, the caption of its entry. A DRVCTRL
 datagram with any of bits 17..10 or 7..4 set carries the note
-")" + std::string(CoilCurrentNote) +
-           R"(".
+"@CoilCurrentNote@".
 
   --json  one JSON object per datagram, one per line:
           {"datagram":"080180","word":524672,"register":"CHOPCONF",
@@ -120,7 +138,7 @@ datagram with any of bits 17..10 or 7..4 set carries the note
 
 A datagram that does not parse is reported on standard error with its line (or
 argument) number; the others are still decoded, and the exit status is 1.
-)";
+)");
 }
 
 std::string encodeHelp() {
@@ -154,24 +172,25 @@ Settings and their values (#index="caption" for lists):
 }
 
 std::string currentHelp() {
-    return R"(Usage: travix-datagram current --rsense OHMS --cs N --vsense 310|165
+    return withModelFacts(
+        R"(Usage: travix-datagram current --rsense OHMS --cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@
        travix-datagram current --rsense OHMS --rms AMPS
        travix-datagram current --rsense OHMS --peak AMPS
 
 With --cs and --vsense: the RMS and peak coil current that the sense resistor
-RSENSE, the current scale CS (0..31) and the sense range VSENSE (310 or
-165 mV) give, as the window shows them:
-    peak = VSENSE / RSENSE * (CS + 1) / 32,  RMS = peak / sqrt(2)
+RSENSE, the current scale CS (0..@LargestCurrentScale@) and the sense range VSENSE (@HighSenseMillivolts@ or
+@LowSenseMillivolts@ mV) give, as the window shows them:
+    peak = VSENSE / RSENSE * (CS + 1) / @CurrentScaleSteps@,  RMS = peak / sqrt(2)
 
 With --rms or --peak: the CS and VSENSE that give the largest current not
 above AMPS, and the currents they give. Of two settings whose currents read
-the same to three decimals, the one with the larger CS (the 165 mV range) is
-chosen. When even CS 0 at 165 mV gives more than AMPS, that is reported (exit
+the same to three decimals, the one with the larger CS (the @LowSenseMillivolts@ mV range) is
+chosen. When even CS 0 at @LowSenseMillivolts@ mV gives more than AMPS, that is reported (exit
 status 1).
 
 Numbers take "." as the decimal separator whatever the locale. OHMS must be
 above 0 and AMPS 0 or more; anything else is an error (exit status 2).
-)";
+)");
 }
 
 } // namespace travix::cli

@@ -1,12 +1,11 @@
 #include "cli/tool.h"
 
 #include "cli/command_line.h"
-#include "cli/current_command.h"
-#include "cli/decode_command.h"
-#include "cli/encode_command.h"
-#include "cli/error_report.h"
+#include "cli/commands.h"
+#include "cli/errors.h"
 #include "cli/help_texts.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 #include <string>
@@ -14,25 +13,53 @@
 namespace travix::cli {
 namespace {
 
-ExitStatus runCommand(std::string_view command, std::span<const std::string_view> args,
+struct Command {
+    std::string_view name;
+    ExitStatus (*run)(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                      std::ostream& err);
+    std::string (*help)();
+};
+
+constexpr Command Commands[] = {
+    {"decode", runDecode, decodeHelp},
+    {"encode", runEncode, encodeHelp},
+    {"current", runCurrent, currentHelp},
+};
+
+const Command* findCommand(std::string_view name) {
+    const auto it = std::find_if(std::begin(Commands), std::end(Commands),
+                                 [name](const Command& command) { return command.name == name; });
+    return it == std::end(Commands) ? nullptr : &*it;
+}
+
+std::string commandNameList() {
+    std::string list;
+    for (const Command& command : Commands) {
+        if (!list.empty())
+            list += ", ";
+        list += command.name;
+    }
+    return list;
+}
+
+// The one place that turns a command's outcome into the exit status: a
+// UsageError is reported here for every command, and any other exception is
+// ours.
+ExitStatus runCommand(const Command& command, std::span<const std::string_view> args,
                       std::istream& in, std::ostream& out, std::ostream& err) {
-    if (command == "decode")
-        return runDecode(args, in, out, err);
-    if (command == "encode")
-        return runEncode(args, out, err);
-    return runCurrent(args, out, err);
-}
-
-std::string commandHelp(std::string_view command) {
-    if (command == "decode")
-        return decodeHelp();
-    if (command == "encode")
-        return encodeHelp();
-    return currentHelp();
-}
-
-bool isCommand(std::string_view name) {
-    return name == "decode" || name == "encode" || name == "current";
+    try {
+        if (asksForHelp(args)) {
+            out << command.help();
+            return ExitStatus::Success;
+        }
+        return command.run(args, in, out, err);
+    } catch (const UsageError& error) {
+        reportError(err, error.what());
+        return ExitStatus::UsageError;
+    } catch (const std::exception& error) {
+        reportError(err, std::string("internal error: ") + error.what());
+        return ExitStatus::InternalError;
+    }
 }
 
 } // namespace
@@ -43,32 +70,25 @@ int runTool(std::span<const std::string_view> args, std::istream& in, std::ostre
         err << toolHelp();
         return static_cast<int>(ExitStatus::UsageError);
     }
-    const std::string_view command = args.front();
-    if (command == "--help" || command == "-h") {
+    const std::string_view name = args.front();
+    if (name == "--help" || name == "-h") {
         out << toolHelp();
         return static_cast<int>(ExitStatus::Success);
     }
-    if (command == "--version") {
+    if (name == "--version") {
         out << TRAVIX_VERSION << '\n';
         return static_cast<int>(ExitStatus::Success);
     }
-    if (!isCommand(command)) {
-        reportError(err, "unknown command \"" + std::string(command) +
-                             "\"; commands: decode, encode, current (see --help)");
+    const Command* command = findCommand(name);
+    if (!command) {
+        reportError(err, "unknown command \"" + std::string(name) +
+                             "\"; commands: " + commandNameList() + " (see --help)");
         return static_cast<int>(ExitStatus::UsageError);
     }
 
-    const std::span<const std::string_view> commandArgs = args.subspan(1);
-    ExitStatus status = ExitStatus::Success;
-    try {
-        if (asksForHelp(commandArgs))
-            out << commandHelp(command);
-        else
-            status = runCommand(command, commandArgs, in, out, err);
-    } catch (const std::exception& error) {
-        reportError(err, std::string("internal error: ") + error.what());
-        return static_cast<int>(ExitStatus::InternalError);
-    }
+    const ExitStatus status = runCommand(*command, args.subspan(1), in, out, err);
+    if (status == ExitStatus::InternalError)
+        return static_cast<int>(status);
     out.flush();
     if (!out) {
         reportError(err, "cannot write to standard output");

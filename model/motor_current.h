@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@ inline constexpr int LowSenseRange = 1;  // "165mV"
 // The full-scale sense voltage in volts of a VSENSE index: 0.31 for index 0,
 // 0.165 for any other (the list's second entry, or no selection).
 double senseVoltageOf(int senseRange);
+
+// The same in whole millivolts, the unit the VSENSE entries are named in.
+inline int senseMillivoltsOf(int senseRange) {
+    return static_cast<int>(std::lround(senseVoltageOf(senseRange) * 1000));
+}
 
 struct MotorCurrent {
     double peak;

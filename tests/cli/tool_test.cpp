@@ -62,14 +62,37 @@ TEST(Help, EncodeListsEverySettingWithTheFormsCaptions) {
     EXPECT_NE(help.find("    DISS2G  CheckDrvConfDisS2G          0|1\n"), std::string::npos);
 }
 
-TEST(Help, EveryTextFitsA79ColumnTerminal) {
+std::vector<std::string> everyHelpText() {
+    std::vector<std::string> texts;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"decode", "--help"}, {"encode", "--help"}, {"current", "--help"}}) {
-        const std::string help = runTool(args).out;
+             {"--help"}, {"decode", "--help"}, {"encode", "--help"}, {"current", "--help"}})
+        texts.push_back(runTool(args).out);
+    return texts;
+}
+
+TEST(Help, EveryTextFitsA79ColumnTerminal) {
+    for (const std::string& help : everyHelpText()) {
         for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
              start = end + 1)
             EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
     }
+}
+
+// The texts take these numbers from the register model; a placeholder left
+// standing would show as "@...@".
+TEST(Help, QuotesTheModelsLimitsAndRanges) {
+    for (const std::string& help : everyHelpText())
+        EXPECT_EQ(help.find('@'), std::string::npos) << help;
+    const std::string tool = runTool({"--help"}).out;
+    EXPECT_NE(tool.find("the 20-bit SPI datagrams"), std::string::npos);
+    EXPECT_NE(tool.find("current --rsense OHMS (--cs N --vsense 310|165 |"), std::string::npos);
+    const std::string current = runTool({"current", "--help"}).out;
+    EXPECT_NE(current.find("CS (0..31) and the sense range VSENSE (310 or\n165 mV)"),
+              std::string::npos);
+    EXPECT_NE(current.find("* (CS + 1) / 32,"), std::string::npos);
+    EXPECT_NE(current.find("When even CS 0 at 165 mV gives"), std::string::npos);
+    EXPECT_NE(runTool({"decode", "--help"}).out.find("carries the note\n\"This can also be coil"),
+              std::string::npos);
 }
 
 TEST(Tool, NoArgumentsPrintsTheHelpOnStandardErrorWithStatus2) {

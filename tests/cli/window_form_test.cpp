@@ -1,5 +1,5 @@
 #include "cli/form_facts.h"
-#include "cli/text_matching.h"
+#include "cli/typed_text.h"
 #include "model/register_words.h"
 
 #include <gtest/gtest.h>

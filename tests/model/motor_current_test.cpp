@@ -109,6 +109,12 @@ TEST(SenseVoltage, OfEachVsenseIndex) {
     EXPECT_DOUBLE_EQ(senseVoltageOf(-1), 0.165);
 }
 
+// Whole millivolts: 0.31 V must not read 309 from the double's rounding down.
+TEST(SenseVoltage, InMillivoltsAsTheEntriesNameThem) {
+    EXPECT_EQ(senseMillivoltsOf(HighSenseRange), 310);
+    EXPECT_EQ(senseMillivoltsOf(LowSenseRange), 165);
+}
+
 struct InverseCase {
     const char* name;
     double ohms;

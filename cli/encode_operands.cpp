@@ -1,9 +1,8 @@
-#include "cli/setting_values.h"
+#include "cli/encode_operands.h"
 
+#include "cli/errors.h"
 #include "cli/form_facts.h"
-#include "cli/number_text.h"
-#include "cli/text_matching.h"
-#include "cli/usage_error.h"
+#include "cli/typed_text.h"
 
 #include <algorithm>
 #include <array>
@@ -14,13 +13,10 @@ namespace travix::cli {
 namespace {
 
 constexpr char IndexMark = '#';
+constexpr std::string_view SgcsConfDisplayName = "SGSCONF";
 
 bool namesSetting(const Setting& setting, std::string_view name) {
     return equalsIgnoringCase(name, setting.field) || equalsIgnoringCase(name, setting.control);
-}
-
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
 }
 
 std::string range(const Setting& setting) {
@@ -119,8 +115,7 @@ int parseSpinValue(const Setting& setting, std::string_view text) {
     return *value;
 }
 
-} // namespace
-
+// The setting's position in registerLayout(id).
 std::size_t settingIndex(RegisterId id, std::string_view name) {
     const auto layout = registerLayout(id);
     const auto it = std::find_if(layout.begin(), layout.end(), [name](const FieldLayout& l) {
@@ -149,6 +144,39 @@ int parseSettingValue(const Setting& setting, std::string_view text) {
         return parseSpinValue(setting, text);
     }
     return 0;
+}
+
+} // namespace
+
+std::optional<RegisterId> parseRegisterName(std::string_view name) {
+    for (RegisterId id : AllRegisters) {
+        if (equalsIgnoringCase(name, registerInfo(id).name))
+            return id;
+    }
+    if (equalsIgnoringCase(name, SgcsConfDisplayName))
+        return RegisterId::SgcsConf;
+    return std::nullopt;
+}
+
+std::string registerNameList() {
+    std::string list;
+    for (RegisterId id : AllRegisters) {
+        if (!list.empty())
+            list += ", ";
+        list += registerInfo(id).name;
+        if (id == RegisterId::SgcsConf)
+            list += " (or " + std::string(SgcsConfDisplayName) + ")";
+    }
+    return list;
+}
+
+SettingAssignment parseAssignment(RegisterId id, std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        throw UsageError("\"" + std::string(text) + "\" is not SETTING=VALUE");
+    const std::size_t index = settingIndex(id, text.substr(0, equals));
+    const Setting& setting = registerLayout(id)[index].setting;
+    return {index, parseSettingValue(setting, text.substr(equals + 1))};
 }
 
 } // namespace travix::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/register_words.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The operands of encode: a register's name and SETTING=VALUE pairs.
+//
+// Registers are named DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF and DRVCONF in any
+// case, and SGSCONF, the register display's spelling, for SGCSCONF. A setting
+// is named by its control (CbDrvCtrlMRes) or its field (MRES), in any case.
+// A list value is an entry's caption first, since for lists such as MRES the
+// captions are the numbers a user means ("256" is the entry "256", index 8);
+// "#N" always gives the index N. A plain number that is no caption is taken
+// as an index only in lists without numeric captions ("TBL=2"), so that
+// "MRES=1" is an error rather than silently the entry "2".
+// Every failure is a UsageError whose message lists what would be accepted.
+namespace travix::cli {
+
+std::optional<RegisterId> parseRegisterName(std::string_view name);
+
+// "DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF (or SGSCONF), DRVCONF", for messages.
+std::string registerNameList();
+
+struct SettingAssignment {
+    std::size_t index; // the setting's position in registerLayout(id)
+    int value;
+};
+
+// "SETTING=VALUE" for a setting of register id.
+SettingAssignment parseAssignment(RegisterId id, std::string_view text);
+
+} // namespace travix::cli
