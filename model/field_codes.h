@@ -3,7 +3,10 @@
 #include "model/register_words.h"
 
 #include <cstdint>
-#include <span>
+
+namespace travix {
+class Assignments;
+}
 
 // Moving one setting between its value, its code and its bits in the word;
 // shared by composing and decoding so both read a layout the same way.
@@ -53,7 +56,7 @@ constexpr bool settingReachesWord(ChopperMode settingMode, ChopperMode selected)
 // A setting's decoding, derived from its layout once, at compile time: its
 // code gathered from at most two pieces of the word, then turned back into the
 // value as value = sign * code + bias, the code read as a two's complement
-// number where the rule says so. Decoding runs it for every setting of a page.
+// number where the rule says so.
 struct DecodeStep {
     const FieldLayout* layout;
     std::uint32_t mask0; // a piece's bits, already shifted to bit 0
@@ -65,7 +68,6 @@ struct DecodeStep {
     std::uint32_t signBit; // 0 unless the code is two's complement
     int sign;
     int bias;
-    ChopperMode mode;
 
     constexpr int decode(std::uint32_t word) const {
         const std::uint32_t code =
@@ -86,8 +88,7 @@ constexpr DecodeStep decodeStep(const FieldLayout& layout) {
                     .codeLsb1 = second.codeLsb,
                     .signBit = 0,
                     .sign = 1,
-                    .bias = 0,
-                    .mode = layout.mode};
+                    .bias = 0};
     switch (layout.rule) {
     case CodeRule::Offset:
         step.bias = -layout.k;
@@ -103,7 +104,10 @@ constexpr DecodeStep decodeStep(const FieldLayout& layout) {
     return step;
 }
 
-// The decode steps of a register's layout, in layout order.
-std::span<const DecodeStep> decodeSteps(RegisterId id);
+// The settings of the register's page that reach the word, in layout order.
+Assignments assignedSettings(RegisterId id, std::uint32_t word);
+
+// The register's word from one value per entry of its layout, in layout order.
+RegisterWord composedWord(RegisterId id, const int* values);
 
 } // namespace travix::detail

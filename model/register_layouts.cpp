@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <utility>
 
 // The field layout of every register, in page order. Each row says which
 // control holds the setting, the values it can take, how a value becomes its
@@ -106,44 +108,102 @@ constexpr RegisterInfo Registers[] = {
     {RegisterId::DrvConf, "DRVCONF", 0xE0000},
 };
 
-template <std::size_t N>
-constexpr std::array<detail::DecodeStep, N> decodeStepsOf(const FieldLayout (&layout)[N]) {
-    std::array<detail::DecodeStep, N> steps{};
-    for (std::size_t i = 0; i < N; ++i)
-        steps[i] = detail::decodeStep(layout[i]);
-    return steps;
-}
+// A page's decode steps in one chopper mode: those of the settings that reach
+// the word with it selected, in layout order.
+template <const auto& Layout, ChopperMode Selected>
+constexpr std::size_t ActiveCount = [] {
+    std::size_t count = 0;
+    for (const FieldLayout& field : Layout)
+        count += detail::settingReachesWord(field.mode, Selected) ? 1 : 0;
+    return count;
+}();
 
-// A decoded page holds its assignments in a fixed array; no page may assign more.
-template <std::size_t N> constexpr bool fitsAssignments(const FieldLayout (&layout)[N]) {
-    for (ChopperMode selected : {Standard, ConstantOffTime}) {
-        std::size_t active = 0;
-        for (const FieldLayout& field : layout)
-            active += detail::settingReachesWord(field.mode, selected) ? 1 : 0;
-        if (active > Assignments::Capacity)
-            return false;
+template <const auto& Layout, ChopperMode Selected>
+constexpr std::array<detail::DecodeStep, ActiveCount<Layout, Selected>> ActiveSteps = [] {
+    std::array<detail::DecodeStep, ActiveCount<Layout, Selected>> steps{};
+    std::size_t count = 0;
+    for (const FieldLayout& field : Layout) {
+        if (detail::settingReachesWord(field.mode, Selected))
+            steps[count++] = detail::decodeStep(field);
     }
-    return true;
+    return steps;
+}();
+
+// Unrolled at compile time, so that every step's masks, shifts and layout are
+// constants of the code rather than loads from a table; returned by value, so
+// built in the caller's place with every assignment's slot known.
+template <const auto& Steps, std::size_t... I>
+Assignments assignSteps(std::uint32_t word, std::index_sequence<I...>) {
+    static_assert(Steps.size() <= Assignments::Capacity,
+                  "a decoded page holds its assignments in a fixed array");
+    Assignments out;
+    (out.push(Steps[I].layout, Steps[I].decode(word)), ...);
+    return out;
 }
-static_assert(fitsAssignments(DrvCtrlLayout) && fitsAssignments(ChopConfLayout) &&
-              fitsAssignments(SmartEnLayout) && fitsAssignments(SgcsConfLayout) &&
-              fitsAssignments(DrvConfLayout));
 
-constexpr auto DrvCtrlSteps = decodeStepsOf(DrvCtrlLayout);
-constexpr auto ChopConfSteps = decodeStepsOf(ChopConfLayout);
-constexpr auto SmartEnSteps = decodeStepsOf(SmartEnLayout);
-constexpr auto SgcsConfSteps = decodeStepsOf(SgcsConfLayout);
-constexpr auto DrvConfSteps = decodeStepsOf(DrvConfLayout);
+template <const auto& Steps> Assignments assignSteps(std::uint32_t word) {
+    return assignSteps<Steps>(word, std::make_index_sequence<Steps.size()>{});
+}
 
-// A register's layout and its decode steps, in RegisterId order.
+constexpr bool dependsOnChopperMode(std::span<const FieldLayout> layout) {
+    for (const FieldLayout& field : layout) {
+        if (field.mode != Any)
+            return true;
+    }
+    return false;
+}
+
+// CHM's value picks which of CHOPCONF's mode settings are read; the other
+// pages read all of theirs.
+template <const auto& Layout> Assignments assignPage(std::uint32_t word) {
+    if constexpr (dependsOnChopperMode(Layout)) {
+        constexpr detail::DecodeStep modeSelector = detail::decodeStep(ChopperModeLayout);
+        if (detail::modeOfChm(modeSelector.decode(word)) == ConstantOffTime)
+            return assignSteps<ActiveSteps<Layout, ConstantOffTime>>(word);
+    }
+    return assignSteps<ActiveSteps<Layout, Standard>>(word);
+}
+
+// One pass in layout order, unrolled like decoding: CHM sets the mode before
+// the settings that depend on it are reached.
+template <RegisterId Id, const auto& Layout, std::size_t... I>
+RegisterWord composePage(const int* values, std::index_sequence<I...>) {
+    RegisterWord word = Registers[static_cast<int>(Id)].base;
+    ChopperMode selected = Standard;
+    const auto place = [&](const FieldLayout& field, int value) {
+        if (!detail::settingReachesWord(field.mode, selected))
+            return;
+        if (&field == &ChopperModeLayout)
+            selected = detail::modeOfChm(value);
+        word |= detail::placeCode(field, detail::codeOf(field, value));
+    };
+    (place(Layout[I], values[I]), ...);
+    return word;
+}
+
+template <RegisterId Id, const auto& Layout> RegisterWord composePage(const int* values) {
+    return composePage<Id, Layout>(values, std::make_index_sequence<std::size(Layout)>{});
+}
+
+// A register's layout and the decoding and composing derived from it.
 struct RegisterTables {
     std::span<const FieldLayout> layout;
-    std::span<const detail::DecodeStep> steps;
+    Assignments (*assign)(std::uint32_t word);
+    RegisterWord (*compose)(const int* values);
 };
 
+template <RegisterId Id, const auto& Layout> constexpr RegisterTables derivedTables() {
+    static_assert(Registers[static_cast<int>(Id)].id == Id);
+    return {Layout, &assignPage<Layout>, &composePage<Id, Layout>};
+}
+
+// In RegisterId order.
 constexpr RegisterTables Tables[] = {
-    {DrvCtrlLayout, DrvCtrlSteps},   {ChopConfLayout, ChopConfSteps}, {SmartEnLayout, SmartEnSteps},
-    {SgcsConfLayout, SgcsConfSteps}, {DrvConfLayout, DrvConfSteps},
+    derivedTables<RegisterId::DrvCtrl, DrvCtrlLayout>(),
+    derivedTables<RegisterId::ChopConf, ChopConfLayout>(),
+    derivedTables<RegisterId::SmartEn, SmartEnLayout>(),
+    derivedTables<RegisterId::SgcsConf, SgcsConfLayout>(),
+    derivedTables<RegisterId::DrvConf, DrvConfLayout>(),
 };
 
 const RegisterTables& tablesOf(RegisterId id) {
@@ -152,8 +212,12 @@ const RegisterTables& tablesOf(RegisterId id) {
 
 } // namespace
 
-std::span<const detail::DecodeStep> detail::decodeSteps(RegisterId id) {
-    return tablesOf(id).steps;
+Assignments detail::assignedSettings(RegisterId id, std::uint32_t word) {
+    return tablesOf(id).assign(word);
+}
+
+RegisterWord detail::composedWord(RegisterId id, const int* values) {
+    return tablesOf(id).compose(values);
 }
 
 const FieldLayout& chopperModeLayout() {

@@ -8,21 +8,9 @@
 namespace travix {
 
 RegisterWord composeWord(RegisterId id, std::span<const int> values) {
-    const std::span<const FieldLayout> layout = registerLayout(id);
-    if (values.size() != layout.size())
+    if (values.size() != registerLayout(id).size())
         throw std::invalid_argument("composeWord: one value per setting of the register expected");
-
-    RegisterWord word = registerInfo(id).base;
-    const FieldLayout* modeSelector = &chopperModeLayout();
-    ChopperMode selected = ChopperMode::Standard;
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        if (!detail::settingReachesWord(layout[i].mode, selected))
-            continue;
-        if (&layout[i] == modeSelector)
-            selected = detail::modeOfChm(values[i]);
-        word |= detail::placeCode(layout[i], detail::codeOf(layout[i], values[i]));
-    }
-    return word;
+    return detail::composedWord(id, values.data());
 }
 
 std::string hexText(RegisterWord word) {

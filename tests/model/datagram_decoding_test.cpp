@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace travix;
 
@@ -188,6 +193,82 @@ TEST(DecodeDatagram, AnythingButHexDigitsUpTo32BitsIsAParseFailure) {
 
 TEST(DecodeDatagram, AMegabyteOfZerosStillParses) {
     EXPECT_EQ(parseHexDatagram(std::string(1 << 20, '0') + "8"), 8u);
+}
+
+struct ParsedText {
+    const char* name;
+    const char* text;
+    std::optional<std::uint32_t> value;
+};
+
+// Lengths at the edges of the eight-digit blocks the parser reads.
+TEST(ParseHexDatagram, TextsAtTheBlockEdges) {
+    const ParsedText cases[] = {
+        {"one digit", "f", 0xF},
+        {"three digits", "1aB", 0x1AB},
+        {"four digits", "C4e0", 0xC4E0},
+        {"seven digits", "0abcdef", 0xABCDEF},
+        {"eight digits", "FFFFFFFF", 0xFFFFFFFF},
+        {"eight zeros", "00000000", 0},
+        {"nine digits after one zero", "0fedcba98", 0xFEDCBA98},
+        {"nine zeros", "000000000", 0},
+        {"sixteen digits after eight zeros", "0000000089ABCDEF", 0x89ABCDEF},
+        {"seventeen digits after nine zeros", "00000000089abcdef", 0x89ABCDEF},
+        {"seventeen digits after eight zeros", "00000000189ABCDEF", std::nullopt},
+        {"sixteen digits, the first not a zero", "1000000000000000", std::nullopt},
+        {"a letter among the leading zeros", "0000x00000000008", std::nullopt},
+        {"a space among the leading zeros", "0000000 000000008", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseHexDatagram(c.text), c.value) << c.name;
+}
+
+// One digit at a time, as the rule reads: hex digits of either case, a value
+// of at most 0xFFFFFFFF, any number of leading zeros.
+std::optional<std::uint32_t> parsedDigitByDigit(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        int digit = -1;
+        if (byte >= '0' && byte <= '9')
+            digit = byte - '0';
+        else if (byte >= 'A' && byte <= 'F')
+            digit = byte - 'A' + 10;
+        else if (byte >= 'a' && byte <= 'f')
+            digit = byte - 'a' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+        if (value > 0xFFFFFFFF)
+            return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+// Every byte value at every position of texts of 1 to 26 bytes, on a run of
+// zeros and on zeros before mixed digits. Each text sits in a heap block of
+// exactly its length, so that the sanitizer build reports any read beyond it.
+TEST(ParseHexDatagram, EveryByteAtEveryPositionAgreesWithDigitByDigit) {
+    const std::string_view mixedDigits = "F1e2D3c4";
+    for (std::size_t length = 1; length <= 26; ++length) {
+        const std::size_t mixed = std::min(length, mixedDigits.size());
+        const std::string zeros(length, '0');
+        const std::string zerosThenMixed =
+            std::string(length - mixed, '0') + std::string(mixedDigits.substr(8 - mixed));
+        for (const std::string& base : {zeros, zerosThenMixed}) {
+            for (std::size_t position = 0; position < length; ++position) {
+                std::vector<char> text(base.begin(), base.end());
+                for (int byte = 0; byte < 256; ++byte) {
+                    text[position] = static_cast<char>(byte);
+                    const std::string_view view(text.data(), length);
+                    ASSERT_EQ(parseHexDatagram(view), parsedDigitByDigit(view))
+                        << "base " << base << ", byte " << byte << " at " << position;
+                }
+            }
+        }
+    }
 }
 
 // Every word each register can compose: decoding its hex text assigns values
