@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +59,8 @@ std::string exponentForm(std::string digits, int exponent) {
     return text;
 }
 
-// Fixed-point text of a finite, non-negative value.
-std::string magnitudeText(double magnitude) {
+// Text of a finite, non-negative value from its exact expansion.
+std::string exactMagnitudeText(double magnitude) {
     static thread_local char buffer[ExactBufferSize];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                          std::chars_format::fixed, ExactFractionDigits);
@@ -86,8 +88,79 @@ std::string magnitudeText(double magnitude) {
     return text;
 }
 
+// The fixed form of a value below 10^5 without the exact expansion. The value
+// scaled to its last kept decimal is the exact product rounded to a double;
+// each half between two texts (n + 0.5, below 2^17) is a double itself, so the
+// rounding keeps the product on its side of the half or puts it right on it.
+// Only a product on a half leaves the side open.
+constexpr double FixedFormLimit = 1e5;
+constexpr std::array<std::uint32_t, Decimals + 1> PowersOfTen{1, 10, 100, 1000};
+constexpr std::uint32_t LargestFixedInteger = 99999;
+
+// "-99999.999".
+constexpr std::size_t FixedTextSize = 1 + SignificantDigits + 1 + Decimals;
+
+std::size_t integerDigitsOf(std::uint32_t integer) {
+    std::size_t digits = 0;
+    for (std::uint32_t bound = 1; digits < SignificantDigits && integer >= bound; bound *= 10)
+        ++digits;
+    return digits;
+}
+
+// Writes the fixed form of the value to `text` and returns its end; nullptr
+// when the value needs the exact expansion (NaN and infinities included).
+char* fixedTextWithoutExpansion(double amperes, char* text) {
+    const double magnitude = std::fabs(amperes);
+    if (!(magnitude < FixedFormLimit))
+        return nullptr;
+    std::uint32_t integer = static_cast<std::uint32_t>(magnitude);
+    const std::size_t decimals = std::min(Decimals, SignificantDigits - integerDigitsOf(integer));
+    const std::uint32_t unitsPerOne = PowersOfTen[decimals];
+
+    const double scaled = magnitude * unitsPerOne;
+    // Truncation is the floor here: the value is neither negative nor large.
+    const auto whole = static_cast<std::uint32_t>(scaled);
+    const double fraction = scaled - whole;
+    if (fraction == 0.5)
+        return nullptr;
+    // The rounded value less its integer part lies in 0..unitsPerOne; the
+    // upper end is a carry into the integer part.
+    std::uint32_t fractionUnits = whole + (fraction > 0.5 ? 1 : 0) - integer * unitsPerOne;
+    if (fractionUnits == unitsPerOne) {
+        ++integer;
+        fractionUnits = 0;
+    }
+    // Rounded up into a sixth integer digit: the exponent form.
+    if (integer > LargestFixedInteger)
+        return nullptr;
+    const std::uint32_t thousandths = fractionUnits * PowersOfTen[Decimals - decimals];
+
+    char* end = text;
+    // A value that rounds to zero reads "0.000", never "-0.000".
+    if (std::signbit(amperes) && (integer != 0 || thousandths != 0))
+        *end++ = '-';
+    end = std::to_chars(end, text + FixedTextSize, integer).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + thousandths / 100);
+    *end++ = static_cast<char>('0' + thousandths / 10 % 10);
+    *end++ = static_cast<char>('0' + thousandths % 10);
+    return end;
+}
+
 bool isZeroText(std::string_view text) {
     return text.find_first_not_of("0.") == std::string_view::npos;
+}
+
+// Exact in every case; the way for NaN, infinities, values from 10^5 on and
+// values whose scaled product lands on a half.
+std::string exactText(double amperes) {
+    if (std::isnan(amperes))
+        return "NAN";
+    std::string text = std::isinf(amperes) ? "INF" : exactMagnitudeText(std::fabs(amperes));
+    // A value that rounds to zero reads "0.000", never "-0.000".
+    if (std::signbit(amperes) && !isZeroText(text))
+        text.insert(0, 1, '-');
+    return text;
 }
 
 constexpr double HighSenseVoltage = 0.31;
@@ -110,12 +183,13 @@ std::optional<MotorCurrent> motorCurrent(double senseResistance, std::uint32_t c
 }
 
 std::string formatCurrent(double amperes) {
-    if (std::isnan(amperes))
-        return "NAN";
-    const bool negative = std::signbit(amperes);
-    const std::string text = std::isinf(amperes) ? "INF" : magnitudeText(std::fabs(amperes));
-    // A value that rounds to zero reads "0.000", never "-0.000".
-    return negative && !isZeroText(text) ? "-" + text : text;
+    // Written in place: the short text fits the string's own buffer.
+    std::string text(FixedTextSize, '0');
+    if (const char* end = fixedTextWithoutExpansion(amperes, text.data()))
+        text.resize(static_cast<std::size_t>(end - text.data()));
+    else
+        text = exactText(amperes);
+    return text;
 }
 
 CurrentTexts currentTexts(double senseResistance, std::uint32_t currentScale, double senseVoltage) {

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <locale>
 #include <string>
@@ -67,6 +68,19 @@ TEST(FormatCurrent, ThreeDecimalsAtMostFiveSignificantDigits) {
         {"negative zero has no sign", -0.0, "0.000"},
         {"six integer digits use an exponent", 123456.7, "1.2346E+05"},
         {"rounding up to six digits uses an exponent", 99999.5, "1.0000E+05"},
+        {"rounding up to six digits away from a half", 99999.7, "1.0000E+05"},
+        {"carry into a fifth integer digit", 9999.96, "10000.000"},
+        {"carry into a third integer digit", 99.9996, "100.000"},
+        {"exact half at three decimals above ten", 10.0625, "10.063"},
+        {"exact half at one decimal", 1000.25, "1000.300"},
+        {"just below a half at one decimal", std::nextafter(1000.25, 0.0), "1000.200"},
+        {"just below a half at no decimals", std::nextafter(12344.5, 0.0), "12344.000"},
+        // The doubles nearest these decimal halves lie a hair above or below them.
+        {"1.0005 is stored below the half", 1.0005, "1.000"},
+        {"0.0015 is stored above the half", 0.0015, "0.002"},
+        {"100.005 is stored below the half", 100.005, "100.000"},
+        {"100.015 is stored above the half", 100.015, "100.020"},
+        {"1000.05 is stored below the half", 1000.05, "1000.000"},
         {"largest double", std::numeric_limits<double>::max(), "1.7977E+308"},
         {"infinity", std::numeric_limits<double>::infinity(), "INF"},
         {"negative infinity", -std::numeric_limits<double>::infinity(), "-INF"},
@@ -74,6 +88,46 @@ TEST(FormatCurrent, ThreeDecimalsAtMostFiveSignificantDigits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatCurrent(c.value), c.text) << c.name;
+}
+
+// Values on, beside and near halves between two texts at every number of
+// decimals, checked against an exact comparison with the half: the product of
+// the value and 2 * 10^d is exact as a double plus its fused-multiply error.
+TEST(FormatCurrent, ValuesBesideHalvesRoundOnTheirExactValue) {
+    struct Scale {
+        int decimals;
+        int firstUnit;
+        int lastUnit; // units of 10^-decimals
+    };
+    const Scale scales[] = {{3, 0, 99999}, {2, 10000, 99999}, {1, 10000, 99999}, {0, 10000, 99998}};
+    // Offsets of the scaled value from the half, in units of the last decimal.
+    const double offsets[] = {0, 0x1p-40, -0x1p-40, 0x1p-31, -0x1p-31, 0x1p-20, -0x1p-20};
+    int checked = 0;
+    for (const Scale& scale : scales) {
+        const double unitsPerOne = std::pow(10.0, scale.decimals);
+        for (int units = scale.firstUnit; units <= scale.lastUnit;
+             units += units % 10000 > 9990 || units < 20 ? 1 : 97) {
+            for (const double offset : offsets) {
+                const double half = (units + 0.5 + offset) / unitsPerOne;
+                for (double value : {std::nextafter(half, 0.0), half, std::nextafter(half, 1e6)}) {
+                    const double doubled = 2 * unitsPerOne;
+                    const double product = value * doubled;
+                    const double error = std::fma(value, doubled, -product);
+                    const double odd = 2.0 * units + 1;
+                    const bool up = product > odd || (product == odd && error >= 0);
+                    char expected[32];
+                    std::snprintf(expected, sizeof expected, "%.3f",
+                                  (units + (up ? 1 : 0)) / unitsPerOne);
+                    ASSERT_EQ(formatCurrent(value), expected) << std::hexfloat << value;
+                    const std::string negative =
+                        std::string(expected) == "0.000" ? "0.000" : std::string("-") + expected;
+                    ASSERT_EQ(formatCurrent(-value), negative) << std::hexfloat << value;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
 }
 
 TEST(FormatCurrent, IgnoresACommaDecimalLocale) {
