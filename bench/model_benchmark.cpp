@@ -1,5 +1,7 @@
 // Per-call cost of decoding a datagram text and composing a register word,
 // with strtoul on the same texts as the floor that any text-to-number step pays.
+// The summary at the end divides decoding's CPU time by strtoul's, both from
+// the same run (the medians when the run has repetitions).
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
@@ -7,7 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +57,50 @@ void BM_CurrentTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_CurrentTexts);
 
+// The console output as usual, then decoding's time as a multiple of the floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    // Plain text: startup.sh and logs capture it.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median)
+                medians_.insert(name);
+            if (median || (run.run_type == Run::RT_Iteration && !medians_.count(name)))
+                cpuTimes_[name] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto decode = cpuTimes_.find("BM_DecodeDatagram");
+        const auto floor = cpuTimes_.find("BM_StrtoulFloor");
+        if (decode == cpuTimes_.end() || floor == cpuTimes_.end() || floor->second <= 0)
+            return;
+        char line[96];
+        std::snprintf(line, sizeof line, "decode / strtoul (CPU time%s): %.2f\n",
+                      medians_.empty() ? "" : ", medians of the repetitions",
+                      decode->second / floor->second);
+        GetOutputStream() << line;
+    }
+
+  private:
+    std::map<std::string, double> cpuTimes_;
+    std::set<std::string> medians_;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
