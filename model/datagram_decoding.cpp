@@ -112,7 +112,7 @@ std::optional<std::uint32_t> parseHexDatagram(std::string_view text) {
 }
 
 DecodedRegister::DecodedRegister(RegisterId id, std::uint32_t word)
-    : id(id), word(word), assignments(detail::assignedSettings(id, word)),
+    : id(id), word(word), assignments(detail::pageCodec(id).assign(word)),
       maybeCoilCurrent(id == RegisterId::DrvCtrl && (word & CoilCurrentBits) != 0) {}
 
 DecodeResult decodeWord(std::uint32_t word) {

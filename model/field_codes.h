@@ -2,6 +2,8 @@
 
 #include "model/register_words.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace travix {
@@ -104,10 +106,19 @@ constexpr DecodeStep decodeStep(const FieldLayout& layout) {
     return step;
 }
 
-// The settings of the register's page that reach the word, in layout order.
-Assignments assignedSettings(RegisterId id, std::uint32_t word);
+// A register's decoding and composing, derived from its layout at compile time.
+struct PageCodec {
+    // The settings of the page that reach the word, in layout order.
+    Assignments (*assign)(std::uint32_t word);
+    // The word from one value per entry of the layout, in layout order.
+    RegisterWord (*compose)(const int* values);
+};
 
-// The register's word from one value per entry of its layout, in layout order.
-RegisterWord composedWord(RegisterId id, const int* values);
+// In RegisterId order.
+extern const std::array<PageCodec, AllRegisters.size()> PageCodecs;
+
+inline const PageCodec& pageCodec(RegisterId id) {
+    return PageCodecs[static_cast<std::size_t>(id)];
+}
 
 } // namespace travix::detail

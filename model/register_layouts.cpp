@@ -185,40 +185,24 @@ template <RegisterId Id, const auto& Layout> RegisterWord composePage(const int*
     return composePage<Id, Layout>(values, std::make_index_sequence<std::size(Layout)>{});
 }
 
-// A register's layout and the decoding and composing derived from it.
-struct RegisterTables {
-    std::span<const FieldLayout> layout;
-    Assignments (*assign)(std::uint32_t word);
-    RegisterWord (*compose)(const int* values);
-};
-
-template <RegisterId Id, const auto& Layout> constexpr RegisterTables derivedTables() {
-    static_assert(Registers[static_cast<int>(Id)].id == Id);
-    return {Layout, &assignPage<Layout>, &composePage<Id, Layout>};
-}
-
 // In RegisterId order.
-constexpr RegisterTables Tables[] = {
-    derivedTables<RegisterId::DrvCtrl, DrvCtrlLayout>(),
-    derivedTables<RegisterId::ChopConf, ChopConfLayout>(),
-    derivedTables<RegisterId::SmartEn, SmartEnLayout>(),
-    derivedTables<RegisterId::SgcsConf, SgcsConfLayout>(),
-    derivedTables<RegisterId::DrvConf, DrvConfLayout>(),
+constexpr std::span<const FieldLayout> Layouts[] = {
+    DrvCtrlLayout, ChopConfLayout, SmartEnLayout, SgcsConfLayout, DrvConfLayout,
 };
 
-const RegisterTables& tablesOf(RegisterId id) {
-    return Tables[static_cast<int>(id)];
+template <RegisterId Id, const auto& Layout> constexpr detail::PageCodec codecOf() {
+    static_assert(Registers[static_cast<int>(Id)].id == Id &&
+                  Layouts[static_cast<int>(Id)].data() == Layout);
+    return {&assignPage<Layout>, &composePage<Id, Layout>};
 }
 
 } // namespace
 
-Assignments detail::assignedSettings(RegisterId id, std::uint32_t word) {
-    return tablesOf(id).assign(word);
-}
-
-RegisterWord detail::composedWord(RegisterId id, const int* values) {
-    return tablesOf(id).compose(values);
-}
+constexpr std::array<detail::PageCodec, AllRegisters.size()> detail::PageCodecs{
+    codecOf<RegisterId::DrvCtrl, DrvCtrlLayout>(), codecOf<RegisterId::ChopConf, ChopConfLayout>(),
+    codecOf<RegisterId::SmartEn, SmartEnLayout>(), codecOf<RegisterId::SgcsConf, SgcsConfLayout>(),
+    codecOf<RegisterId::DrvConf, DrvConfLayout>(),
+};
 
 const FieldLayout& chopperModeLayout() {
     return ChopperModeLayout;
@@ -241,7 +225,7 @@ const RegisterInfo& registerInfo(RegisterId id) {
 }
 
 std::span<const FieldLayout> registerLayout(RegisterId id) {
-    return tablesOf(id).layout;
+    return Layouts[static_cast<int>(id)];
 }
 
 const FieldLayout* findLayout(std::string_view control, RegisterId* owner) {

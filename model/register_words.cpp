@@ -10,7 +10,7 @@ namespace travix {
 RegisterWord composeWord(RegisterId id, std::span<const int> values) {
     if (values.size() != registerLayout(id).size())
         throw std::invalid_argument("composeWord: one value per setting of the register expected");
-    return detail::composedWord(id, values.data());
+    return detail::pageCodec(id).compose(values.data());
 }
 
 std::string hexText(RegisterWord word) {
