@@ -104,7 +104,8 @@ std::optional<std::uint32_t> parseHexDatagram(std::string_view text) {
     const std::size_t size = text.size();
     if (size == 0)
         return std::nullopt;
-    if (size < 8)
+    // A datagram's 20 bits take five or six digits.
+    if (size < 8) [[likely]]
         return valueOfEightDigits(paddedToEight(text.data(), size));
     if (!onlyZeros(text.data(), size - 8))
         return std::nullopt;
@@ -126,7 +127,7 @@ DecodeResult decodeWord(std::uint32_t word) {
 
 DecodeResult decodeDatagram(std::string_view text) {
     const std::optional<std::uint32_t> word = parseHexDatagram(text);
-    if (!word)
+    if (!word) [[unlikely]]
         return ParseFailure{};
     return decodeWord(*word);
 }
