@@ -1,5 +1,6 @@
-// Per-call cost of decoding a datagram text and composing a register word,
-// with strtoul on the same texts as the floor that any text-to-number step pays.
+// Per-call cost of decoding a datagram text, composing a register word and
+// writing the current texts, with strtoul on the same datagram texts as the
+// floor that any text-to-number step pays.
 // The summary at the end divides decoding's CPU time by strtoul's, both from
 // the same run (the medians when the run has repetitions).
 #include "model/datagram_decoding.h"
@@ -56,6 +57,15 @@ void BM_CurrentTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CurrentTexts);
+
+// 0.0625 lies on a half at three decimals: one text from the exact expansion.
+void BM_CurrentTextOnAHalf(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string text = travix::formatCurrent(0.0625);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_CurrentTextOnAHalf);
 
 // The console output as usual, then decoding's time as a multiple of the floor.
 class RatioReporter : public benchmark::ConsoleReporter {
