@@ -10,7 +10,8 @@
 
 // The field layout of every register, in page order. Each row says which
 // control holds the setting, the values it can take, how a value becomes its
-// code, and where the code's bits go in the word.
+// code, and where the code's bits go in the word. Each register's decoding and
+// composing are derived from its table at compile time (PageCodecs).
 namespace travix {
 namespace {
 
