@@ -37,12 +37,4 @@ std::string IntToBinStr(std::uint32_t value, int n) {
     return text;
 }
 
-std::string displayText(std::string_view rendering) {
-    std::string text;
-    text.reserve(rendering.size() + 1);
-    text += ' ';
-    text += rendering;
-    return text;
-}
-
 } // namespace travix

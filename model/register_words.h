@@ -108,7 +108,4 @@ std::string hexText(RegisterWord word);
 // n binary digits, bit n-1 first; n <= 0 gives "".
 std::string IntToBinStr(std::uint32_t value, int n);
 
-// The register display shows every rendering after one space.
-std::string displayText(std::string_view rendering);
-
 } // namespace travix

@@ -229,7 +229,6 @@ TEST(RegisterTexts, HexBinaryAndDisplayRenderings) {
         {"binary keeps the low n bits", IntToBinStr(0xFF, 4), "1111"},
         {"binary beyond 32 bits pads with 0", IntToBinStr(0x80000001, 34),
          "0010000000000000000000000000000001"},
-        {"display text starts with one space", displayText("0C0000"), " 0C0000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.actual, c.expected) << c.name;

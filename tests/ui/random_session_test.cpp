@@ -560,8 +560,9 @@ class RandomSession : public WindowFixture {
                 << travix::registerInfo(id).name << " field";
             const std::string hexShown = hexField(id)->text().toStdString();
             const std::string binaryShown = binaryField(id)->text().toStdString();
-            EXPECT_EQ(hexShown, travix::displayText(travix::hexText(word)));
-            EXPECT_EQ(binaryShown, travix::displayText(travix::IntToBinStr(word, 20)));
+            // The display shows each rendering after one space.
+            EXPECT_EQ(hexShown, " " + travix::hexText(word));
+            EXPECT_EQ(binaryShown, " " + travix::IntToBinStr(word, travix::DatagramBits));
         }
         expectChopperModeControlsEnabled();
         expectCurrentOutputsFollowTheControls();
