@@ -1,9 +1,12 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/datagram_forms.h"
 #include "cli/decode_writers.h"
+#include "cli/input_lines.h"
 #include "cli/typed_text.h"
 #include "model/datagram_decoding.h"
 
+#include <algorithm>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -12,66 +15,108 @@
 namespace travix::cli {
 namespace {
 
-// One line of decoder input, as logic analysers and hand-written files give
-// it: white space around the datagram, an optional "0x" or "0X" before its
-// digits, and "#" starting a comment that runs to the end of the line.
-struct DatagramInput {
-    std::string_view text;   // the datagram as written, for messages
-    std::string_view digits; // what the decoder reads
-};
+constexpr std::string_view StandardInputOperand = "-";
 
-// nullopt for a line with nothing but white space or a comment.
-std::optional<DatagramInput> datagramInput(std::string_view line) {
-    const std::string_view text = trimmed(line.substr(0, line.find('#')));
-    if (text.empty())
-        return std::nullopt;
-    std::string_view digits = text;
-    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        digits.remove_prefix(2);
-    return DatagramInput{text, digits};
+CsvColumn csvColumn(std::string_view text) {
+    const std::optional<int> number = parseInteger(text);
+    if (number && *number >= 1)
+        return {{}, static_cast<std::size_t>(*number)};
+    if (number || trimmed(text).empty())
+        throw UsageError("--csv takes a column's header name or its number, 1 for the first, not " +
+                         quoted(text));
+    return {std::string(trimmed(text)), 0};
 }
 
-// Decodes one line; false when it holds a malformed datagram.
-bool decodeLine(std::string_view line, std::string_view place, DecodeWriter& writer,
-                std::ostream& err) {
-    const std::optional<DatagramInput> input = datagramInput(line);
-    const DecodeResult result = decodeDatagram(input ? input->digits : std::string_view{});
-    if (std::holds_alternative<ParseFailure>(result)) {
-        reportError(err, std::string(place) + ": \"" + std::string(input ? input->text : line) +
-                             "\" is not a datagram: expected hexadecimal digits, at most FFFFFFFF");
-        return false;
+// Decodes datagrams one by one into the writer, and reports those that do
+// not parse on standard error, in order with the output.
+class Decoding {
+  public:
+    Decoding(DecodeWriter& writer, OutputBuffer& output, std::ostream& err)
+        : writer_(writer), output_(output), err_(err) {}
+
+    void decode(const InputPlace& place, const LineDatagram& line) {
+        if (line.datagram.note != ReadingNote::None)
+            report(place, readingNoteMessage(line.text, line.datagram));
+        writer_.write(place, decodeWord(line.datagram.word));
     }
-    if (const auto* none = std::get_if<NoRegister>(&result))
-        writer.write(*none);
-    else
-        writer.write(std::get<DecodedRegister>(result));
-    return true;
-}
+
+    void refuse(const InputPlace& place, std::string_view message) {
+        allDecoded_ = false;
+        writer_.writeError(place, message);
+        report(place, message);
+    }
+
+    void decodeText(const InputPlace& place, std::string_view text) {
+        if (const std::optional<DatagramText> datagram = readDatagramText(text))
+            decode(place, {*datagram, text});
+        else
+            refuse(place, notADatagramMessage(text));
+    }
+
+    // Reads lines in the given form until the input ends or the form says
+    // that the rest cannot be read.
+    void decodeLines(std::istream& in, DatagramForm& form) {
+        LineReader reader(*in.rdbuf(), [this] { output_.flush(); });
+        for (InputLine line; reader.next(line);) {
+            const InputPlace place{InputPlace::Kind::Line, line.number};
+            if (line.cut()) {
+                refuse(place, "the line is longer than " +
+                                  std::to_string(LineReader::MaxLineLength) + " bytes");
+                continue;
+            }
+            const LineReading reading = form.read(line.text);
+            if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
+                decode(place, *datagram);
+            } else if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
+                refuse(place, malformed->message);
+                if (malformed->endsInput)
+                    return;
+            }
+        }
+    }
+
+    bool allDecoded() const { return allDecoded_; }
+
+  private:
+    void report(const InputPlace& place, std::string_view message) {
+        output_.flush();
+        reportError(err_, placeText(place) + ": " + std::string(message));
+    }
+
+    DecodeWriter& writer_;
+    OutputBuffer& output_;
+    std::ostream& err_;
+    bool allDecoded_ = true;
+};
 
 } // namespace
 
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(args, {.flags = {"--json"}, .valueOptions = {}});
-    const std::unique_ptr<DecodeWriter> writer =
-        commandLine.has("--json") ? jsonDecodeWriter(out) : textDecodeWriter(out);
+    const CommandLine commandLine(args, {.flags = {"--json"}, .valueOptions = {"--csv"}});
+    std::vector<std::string_view> operands = commandLine.operands();
+    if (operands.empty())
+        operands.push_back(StandardInputOperand);
+    if (std::count(operands.begin(), operands.end(), StandardInputOperand) > 1)
+        throw UsageError("standard input (-) can be read only once");
+    const std::optional<std::string_view> csv = commandLine.value("--csv");
+    if (csv && operands.size() > 1)
+        throw UsageError("--csv reads standard input only; give no HEX operands");
+    const std::unique_ptr<DatagramForm> form =
+        csv ? csvDatagramForm(csvColumn(*csv)) : plainDatagramForm();
 
-    bool allDecoded = true;
-    const std::vector<std::string_view>& operands = commandLine.operands();
-    if (!operands.empty()) {
-        for (std::size_t i = 0; i < operands.size(); ++i)
-            allDecoded &=
-                decodeLine(operands[i], "argument " + std::to_string(i + 1), *writer, err);
-    } else {
-        std::string line;
-        for (std::size_t number = 1; std::getline(in, line); ++number) {
-            if (!datagramInput(line))
-                continue;
-            allDecoded &= decodeLine(line, "line " + std::to_string(number), *writer, err);
-            out.flush();
-        }
+    OutputBuffer output(out);
+    const std::unique_ptr<DecodeWriter> writer =
+        commandLine.has("--json") ? jsonDecodeWriter(output) : textDecodeWriter(output);
+    Decoding decoding(*writer, output, err);
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (operands[i] == StandardInputOperand)
+            decoding.decodeLines(in, *form);
+        else
+            decoding.decodeText({InputPlace::Kind::Argument, i + 1}, trimmed(operands[i]));
     }
-    return allDecoded ? ExitStatus::Success : ExitStatus::Failure;
+    output.flush();
+    return decoding.allDecoded() ? ExitStatus::Success : ExitStatus::Failure;
 }
 
 } // namespace travix::cli

@@ -1,114 +1,300 @@
 #include "cli/decode_writers.h"
 
 #include "cli/form_facts.h"
+#include "model/setting_codes.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
-#include <iomanip>
-#include <ostream>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 namespace travix::cli {
 namespace {
 
-class TextDecodeWriter : public DecodeWriter {
-  public:
-    explicit TextDecodeWriter(std::ostream& out) : out_(out) {}
+// The bits of a datagram beyond those the chip reads.
+constexpr std::uint32_t IgnoredBits = ~((std::uint32_t{1} << DatagramBits) - 1);
 
-    void write(const NoRegister& datagram) override {
-        startBlock();
-        out_ << hexText(datagram.word) << ": selects no register\n";
+std::string ignoredBitsNote() {
+    return "Bits 31.." + std::to_string(DatagramBits) + " are set; the chip ignores them.";
+}
+
+// One text per code of every setting, made once: every row a setting can
+// print is known before the first datagram, so printing one is a copy.
+class PerSettingCode {
+  public:
+    using Make = std::function<std::string(const FieldLayout&, std::uint32_t code)>;
+
+    explicit PerSettingCode(const Make& make) {
+        for (RegisterId id : AllRegisters) {
+            for (const FieldLayout& layout : registerLayout(id)) {
+                first_[index(id)].push_back(texts_.size());
+                const std::uint32_t codes = std::uint32_t{1} << settingCodeWidth(layout);
+                for (std::uint32_t code = 0; code < codes; ++code)
+                    texts_.push_back(make(layout, code));
+            }
+        }
     }
 
-    void write(const DecodedRegister& datagram) override {
-        startBlock();
-        out_ << hexText(datagram.word) << ": " << registerInfo(datagram.id).name << '\n';
-        for (const Assignment& assignment : datagram.assignments)
-            writeRow(assignment);
-        if (datagram.maybeCoilCurrent)
-            out_ << "  " << CoilCurrentNote << '\n';
+    const std::string& at(RegisterId id, const Assignment& assignment) const {
+        const std::span<const FieldLayout> layout = registerLayout(id);
+        auto position = static_cast<std::size_t>(assignment.layout - layout.data());
+        if (position >= layout.size())
+            position = static_cast<std::size_t>(
+                std::find_if(layout.begin(), layout.end(),
+                             [&](const FieldLayout& l) {
+                                 return l.setting.control == assignment.layout->setting.control;
+                             }) -
+                layout.begin());
+        return texts_[first_[index(id)][position] +
+                      settingCode(*assignment.layout, assignment.value)];
     }
 
   private:
-    static constexpr int FieldWidth = 7;
-    static constexpr int ControlWidth = 27;
-    static constexpr int ValueWidth = 4;
+    static std::size_t index(RegisterId id) { return static_cast<std::size_t>(id); }
 
-    void startBlock() {
+    std::vector<std::string> texts_;
+    std::array<std::vector<std::size_t>, AllRegisters.size()> first_;
+};
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string padded(text);
+    if (padded.size() < width)
+        padded.resize(width, ' ');
+    return padded;
+}
+
+std::string rightAligned(int value, std::size_t width) {
+    const std::string digits = std::to_string(value);
+    return std::string(width - std::min(width, digits.size()), ' ') + digits;
+}
+
+class TextDecodeWriter : public DecodeWriter {
+  public:
+    explicit TextDecodeWriter(OutputBuffer& out) : out_(out), rows_(row) {}
+
+    void write(const InputPlace&, const DecodeResult& result) override {
         if (!first_)
-            out_ << '\n';
+            out_.append("\n");
         first_ = false;
-    }
-
-    void writeRow(const Assignment& assignment) {
-        const Setting& setting = assignment.layout->setting;
-        out_ << "  " << std::left << std::setw(FieldWidth) << setting.field << ' '
-             << std::setw(ControlWidth) << setting.control << std::right << std::setw(ValueWidth)
-             << assignment.value;
-        if (setting.kind == SettingKind::List) {
-            if (const auto caption = entryCaption(setting, assignment.value))
-                out_ << "  \"" << *caption << '"';
-            else
-                out_ << "  (no entry)";
+        if (const auto* none = std::get_if<NoRegister>(&result)) {
+            out_.append(hexText(none->word));
+            out_.append(": selects no register\n");
+            noteIgnoredBits(none->word);
+            return;
         }
-        out_ << '\n';
+        const auto& datagram = std::get<DecodedRegister>(result);
+        out_.append(hexText(datagram.word));
+        out_.append(": ");
+        out_.append(registerInfo(datagram.id).name);
+        out_.append("\n");
+        for (const Assignment& assignment : datagram.assignments)
+            out_.append(rows_.at(datagram.id, assignment));
+        if (datagram.maybeCoilCurrent)
+            noteLine(CoilCurrentNote);
+        noteIgnoredBits(datagram.word);
     }
 
-    std::ostream& out_;
+    void writeError(const InputPlace&, std::string_view) override {}
+
+  private:
+    static constexpr std::size_t FieldWidth = 7;
+    static constexpr std::size_t ControlWidth = 27;
+    static constexpr std::size_t ValueWidth = 4;
+    static constexpr std::size_t CodeWidth = 8;
+
+    // "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n"
+    static std::string row(const FieldLayout& layout, std::uint32_t code) {
+        const Setting& setting = layout.setting;
+        const int value = settingValueOfCode(layout, code);
+        std::string text = "  " + padded(setting.field, FieldWidth) + ' ' +
+                           padded(setting.control, ControlWidth) + rightAligned(value, ValueWidth) +
+                           "  code:" + std::to_string(code);
+        if (setting.kind == SettingKind::List) {
+            text = padded(text, text.find("code:") + CodeWidth);
+            if (const auto caption = entryCaption(setting, value))
+                text += "  \"" + std::string(*caption) + '"';
+            else
+                text += "  (no entry)";
+        }
+        return text + '\n';
+    }
+
+    void noteLine(std::string_view note) {
+        out_.append("  ");
+        out_.append(note);
+        out_.append("\n");
+    }
+
+    void noteIgnoredBits(std::uint32_t word) {
+        if (word & IgnoredBits)
+            noteLine(ignoredBitsNote());
+    }
+
+    OutputBuffer& out_;
+    PerSettingCode rows_;
     bool first_ = true;
 };
 
+// RapidJSON's writer with one addition: members serialized beforehand (by the
+// writer itself) go into the object being written in one copy each. Writing
+// a setting's member key by key costs more than all the rest of a datagram's
+// object; every one of them is known before the first datagram.
+class MemberWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
+  public:
+    using Writer::Writer;
+
+    // One whole "key":value member, into the object that is open.
+    void RawMember(std::string_view member) {
+        Level* level = level_stack_.template Top<Level>();
+        RAPIDJSON_ASSERT(!level->inArray && level->valueCount % 2 == 0);
+        if (level->valueCount > 0)
+            os_->Put(',');
+        std::memcpy(os_->Push(member.size()), member.data(), member.size());
+        level->valueCount += 2;
+    }
+};
+
+// A member serialized on its own: "TBL":{"control":...}.
+template <typename WriteValue>
+std::string serializedMember(std::string_view key, const WriteValue& writeValue) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+    writeValue(writer);
+    writer.EndObject();
+    // Without the braces of the object that held it.
+    return {buffer.GetString() + 1, buffer.GetSize() - 2};
+}
+
+template <typename Writer> void writeString(Writer& writer, std::string_view text) {
+    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
 class JsonDecodeWriter : public DecodeWriter {
   public:
-    explicit JsonDecodeWriter(std::ostream& out) : out_(out) {}
-
-    void write(const NoRegister& datagram) override {
-        Json object = datagramObject(datagram.word);
-        object["register"] = nullptr;
-        out_ << object.dump() << '\n';
+    explicit JsonDecodeWriter(OutputBuffer& out)
+        : out_(out), settings_(settingMember),
+          noRegister_(serializedMember("register", [](auto& w) { w.Null(); })) {
+        for (RegisterId id : AllRegisters)
+            registers_[static_cast<std::size_t>(id)] = serializedMember(
+                "register", [id](auto& w) { writeString(w, registerInfo(id).name); });
+        coilCurrent_[0] = serializedMember("coilCurrent", [](auto& w) { w.Bool(false); });
+        coilCurrent_[1] = serializedMember("coilCurrent", [](auto& w) { w.Bool(true); });
+        coilCurrentNote_ =
+            serializedMember("note", [](auto& w) { writeString(w, CoilCurrentNote); });
     }
 
-    void write(const DecodedRegister& datagram) override {
-        Json object = datagramObject(datagram.word);
-        object["register"] = registerInfo(datagram.id).name;
-        Json settings = Json::object();
-        for (const Assignment& assignment : datagram.assignments)
-            settings[std::string(assignment.layout->setting.field)] = settingObject(assignment);
-        object["settings"] = std::move(settings);
-        if (datagram.id == RegisterId::DrvCtrl) {
-            object["coilCurrent"] = datagram.maybeCoilCurrent;
-            if (datagram.maybeCoilCurrent)
-                object["note"] = CoilCurrentNote;
+    void write(const InputPlace& place, const DecodeResult& result) override {
+        start(place);
+        const auto* datagram = std::get_if<DecodedRegister>(&result);
+        const std::uint32_t word = datagram ? datagram->word : std::get<NoRegister>(result).word;
+        key("datagram");
+        string(hexText(word));
+        key("word");
+        writer_.Uint(word);
+        if (datagram)
+            writeRegister(*datagram);
+        else
+            writer_.RawMember(noRegister_);
+        if (word & IgnoredBits) {
+            key("ignoredBits");
+            string(hexText(word & IgnoredBits));
         }
-        out_ << object.dump() << '\n';
+        finish();
+    }
+
+    void writeError(const InputPlace& place, std::string_view message) override {
+        start(place);
+        key("error");
+        string(message);
+        finish();
     }
 
   private:
-    using Json = nlohmann::ordered_json;
-
-    static Json datagramObject(std::uint32_t word) {
-        return Json{{"datagram", hexText(word)}, {"word", word}};
+    // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"}
+    static std::string settingMember(const FieldLayout& layout, std::uint32_t code) {
+        const Setting& setting = layout.setting;
+        const int value = settingValueOfCode(layout, code);
+        return serializedMember(setting.field, [&](auto& writer) {
+            writer.StartObject();
+            writer.Key("control");
+            writeString(writer, setting.control);
+            writer.Key("value");
+            writer.Int(value);
+            writer.Key("code");
+            writer.Uint(code);
+            if (setting.kind == SettingKind::List) {
+                writer.Key("caption");
+                if (const auto caption = entryCaption(setting, value))
+                    writeString(writer, *caption);
+                else
+                    writer.Null();
+            }
+            writer.EndObject();
+        });
     }
 
-    static Json settingObject(const Assignment& assignment) {
-        const Setting& setting = assignment.layout->setting;
-        Json object{{"control", setting.control}, {"value", assignment.value}};
-        if (setting.kind == SettingKind::List) {
-            const auto caption = entryCaption(setting, assignment.value);
-            object["caption"] = caption ? Json(*caption) : Json(nullptr);
+    void key(std::string_view name) {
+        writer_.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+    }
+
+    void string(std::string_view text) { writeString(writer_, text); }
+
+    void start(const InputPlace& place) {
+        buffer_.Clear();
+        writer_.Reset(buffer_);
+        writer_.StartObject();
+        key(place.kind == InputPlace::Kind::Line ? "line" : "argument");
+        writer_.Uint64(place.number);
+    }
+
+    void finish() {
+        writer_.EndObject();
+        buffer_.Put('\n');
+        out_.append({buffer_.GetString(), buffer_.GetSize()});
+    }
+
+    void writeRegister(const DecodedRegister& datagram) {
+        writer_.RawMember(registers_[static_cast<std::size_t>(datagram.id)]);
+        key("settings");
+        writer_.StartObject();
+        for (const Assignment& assignment : datagram.assignments)
+            writer_.RawMember(settings_.at(datagram.id, assignment));
+        writer_.EndObject();
+        if (datagram.id == RegisterId::DrvCtrl) {
+            writer_.RawMember(coilCurrent_[datagram.maybeCoilCurrent ? 1 : 0]);
+            if (datagram.maybeCoilCurrent)
+                writer_.RawMember(coilCurrentNote_);
         }
-        return object;
     }
 
-    std::ostream& out_;
+    OutputBuffer& out_;
+    PerSettingCode settings_;
+    std::string noRegister_;
+    std::array<std::string, AllRegisters.size()> registers_;
+    std::array<std::string, 2> coilCurrent_;
+    std::string coilCurrentNote_;
+    rapidjson::StringBuffer buffer_;
+    MemberWriter writer_;
 };
 
 } // namespace
 
-std::unique_ptr<DecodeWriter> textDecodeWriter(std::ostream& out) {
+std::string placeText(const InputPlace& place) {
+    return (place.kind == InputPlace::Kind::Line ? "line " : "argument ") +
+           std::to_string(place.number);
+}
+
+std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out) {
     return std::make_unique<TextDecodeWriter>(out);
 }
 
-std::unique_ptr<DecodeWriter> jsonDecodeWriter(std::ostream& out) {
+std::unique_ptr<DecodeWriter> jsonDecodeWriter(OutputBuffer& out) {
     return std::make_unique<JsonDecodeWriter>(out);
 }
 

@@ -1,32 +1,51 @@
 #pragma once
 
+#include "cli/output_buffer.h"
 #include "model/datagram_decoding.h"
 
-#include <iosfwd>
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 
 // How the decode command prints what a datagram holds, one writer per output
-// format. Malformed datagrams never reach a writer: they are reported on
-// standard error.
+// format. A malformed datagram is reported on standard error by the caller;
+// the writer only puts it into the stream where the format wants results to
+// line up with the input.
 namespace travix::cli {
+
+// Where a datagram came from: a line of the input, or an operand.
+struct InputPlace {
+    enum class Kind { Line, Argument };
+    Kind kind;
+    std::size_t number; // 1 for the first
+};
+
+// "line 4", "argument 2", for messages.
+std::string placeText(const InputPlace& place);
 
 class DecodeWriter {
   public:
     virtual ~DecodeWriter() = default;
-    virtual void write(const NoRegister& datagram) = 0;
-    virtual void write(const DecodedRegister& datagram) = 0;
+    // A NoRegister or DecodedRegister result.
+    virtual void write(const InputPlace& place, const DecodeResult& result) = 0;
+    virtual void writeError(const InputPlace& place, std::string_view message) = 0;
 };
 
 // For people: a heading with the datagram and its register, then one aligned
-// row per setting (field, control, value and, for a list, the caption of its
-// entry), blocks separated by a blank line.
-std::unique_ptr<DecodeWriter> textDecodeWriter(std::ostream& out);
+// row per setting (field, control, value, code and, for a list, the caption
+// of its entry), blocks separated by a blank line. Errors are not repeated
+// in the stream.
+std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out);
 
 // For programs: one JSON object per line,
-//   {"datagram":"080180","word":524672,"register":"CHOPCONF",
-//    "settings":{"TBL":{"control":"CbChopConfTbl","value":0,"caption":"16 clocks"},...}}
-// with "register":null for a datagram that selects none, "caption":null for a
-// list index without an entry, and for DRVCTRL "coilCurrent" and, when set, "note".
-std::unique_ptr<DecodeWriter> jsonDecodeWriter(std::ostream& out);
+//   {"line":1,"datagram":"080180","word":524672,"register":"CHOPCONF","settings":
+//    {"TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"},...}}
+// with "argument" instead of "line" for operands, "register":null for a
+// datagram that selects none, "caption":null for a list value without an
+// entry, for DRVCTRL "coilCurrent" and, when set, "note", and "ignoredBits"
+// (the hexadecimal of bits 31..20) when any of those is set. A malformed
+// datagram gives {"line":4,"error":"..."} in its place.
+std::unique_ptr<DecodeWriter> jsonDecodeWriter(OutputBuffer& out);
 
 } // namespace travix::cli

@@ -1,10 +1,24 @@
+#include "cli/fd_streams.h"
 #include "cli/tool.h"
 
-#include <iostream>
+#include <csignal>
+#include <istream>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A reader that has gone away is a write failure with its own status and
+    // message, not a silent death by signal halfway through the input.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    travix::cli::FdReadBuffer input(0, "standard input");
+    travix::cli::FdWriteBuffer output(1, "standard output", 65536);
+    travix::cli::FdWriteBuffer errors(2, "standard error", 0);
+    std::istream in(&input);
+    std::ostream out(&output);
+    std::ostream err(&errors);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return travix::cli::runTool(args, std::cin, std::cout, std::cerr);
+    return travix::cli::runTool(args, in, out, err);
 }

@@ -4,9 +4,11 @@
 #include "cli/commands.h"
 #include "cli/errors.h"
 #include "cli/help_texts.h"
+#include "cli/typed_text.h"
 
 #include <algorithm>
 #include <exception>
+#include <ios>
 #include <ostream>
 #include <string>
 
@@ -42,57 +44,69 @@ std::string commandNameList() {
     return list;
 }
 
-// The one place that turns a command's outcome into the exit status: a
-// UsageError is reported here for every command, and any other exception is
-// ours.
+// The one place that turns a command's outcome into the exit status: an
+// error that ends a command early is reported here for every command, and
+// any other exception is ours.
 ExitStatus runCommand(const Command& command, std::span<const std::string_view> args,
                       std::istream& in, std::ostream& out, std::ostream& err) {
-    try {
-        if (asksForHelp(args)) {
-            out << command.help();
-            return ExitStatus::Success;
-        }
-        return command.run(args, in, out, err);
-    } catch (const UsageError& error) {
-        reportError(err, error.what());
-        return ExitStatus::UsageError;
-    } catch (const std::exception& error) {
-        reportError(err, std::string("internal error: ") + error.what());
-        return ExitStatus::InternalError;
+    if (asksForHelp(args)) {
+        out << command.help();
+        return ExitStatus::Success;
     }
+    return command.run(args, in, out, err);
+}
+
+ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                    std::ostream& err) {
+    if (args.empty()) {
+        err << toolHelp();
+        return ExitStatus::UsageError;
+    }
+    const std::string_view name = args.front();
+    if (name == "--help" || name == "-h") {
+        out << toolHelp();
+        return ExitStatus::Success;
+    }
+    if (name == "--version") {
+        if (args.size() > 1)
+            throw UsageError("--version takes no arguments, not " + quoted(args[1]));
+        out << TRAVIX_VERSION << '\n';
+        return ExitStatus::Success;
+    }
+    const Command* command = findCommand(name);
+    if (!command)
+        throw UsageError("unknown command " + quoted(name) + "; commands: " + commandNameList() +
+                         " (see --help)");
+    return runCommand(*command, args.subspan(1), in, out, err);
 }
 
 } // namespace
 
 int runTool(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
             std::ostream& err) {
-    if (args.empty()) {
-        err << toolHelp();
-        return static_cast<int>(ExitStatus::UsageError);
-    }
-    const std::string_view name = args.front();
-    if (name == "--help" || name == "-h") {
-        out << toolHelp();
-        return static_cast<int>(ExitStatus::Success);
-    }
-    if (name == "--version") {
-        out << TRAVIX_VERSION << '\n';
-        return static_cast<int>(ExitStatus::Success);
-    }
-    const Command* command = findCommand(name);
-    if (!command) {
-        reportError(err, "unknown command \"" + std::string(name) +
-                             "\"; commands: " + commandNameList() + " (see --help)");
-        return static_cast<int>(ExitStatus::UsageError);
-    }
-
-    const ExitStatus status = runCommand(*command, args.subspan(1), in, out, err);
-    if (status == ExitStatus::InternalError)
-        return static_cast<int>(status);
-    out.flush();
-    if (!out) {
+    // A stream buffer that cannot write throws, and the stream passes its
+    // exception on instead of only setting its bad bit: the command stops
+    // at the first failed write.
+    ExitStatus status;
+    try {
+        out.exceptions(std::ios::badbit);
+        status = runNamed(args, in, out, err);
+        out.flush();
+    } catch (const UsageError& error) {
+        reportError(err, error.what());
+        status = ExitStatus::UsageError;
+    } catch (const ReadError& error) {
+        reportError(err, error.what());
+        status = ExitStatus::ReadError;
+    } catch (const WriteError& error) {
+        reportError(err, error.what());
+        status = ExitStatus::WriteError;
+    } catch (const std::ios_base::failure&) {
         reportError(err, "cannot write to standard output");
-        return static_cast<int>(ExitStatus::Failure);
+        status = ExitStatus::WriteError;
+    } catch (const std::exception& error) {
+        reportError(err, std::string("internal error: ") + error.what());
+        status = ExitStatus::InternalError;
     }
     return static_cast<int>(status);
 }

@@ -11,11 +11,70 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// The escaped form of one byte.
+std::string_view escapedByte(unsigned char c, char (&hex)[4]) {
+    switch (c) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\t':
+        return "\\t";
+    case '\r':
+        return "\\r";
+    case '\n':
+        return "\\n";
+    default:
+        break;
+    }
+    if (c >= 0x20 && c < 0x7F) {
+        hex[0] = static_cast<char>(c);
+        return {hex, 1};
+    }
+    constexpr char Digits[] = "0123456789ABCDEF";
+    hex[0] = '\\';
+    hex[1] = 'x';
+    hex[2] = Digits[c >> 4];
+    hex[3] = Digits[c & 0xF];
+    return {hex, 4};
+}
+
+struct Escaped {
+    std::string text;
+    bool cut;
+};
+
+Escaped escapeAndCut(std::string_view text) {
+    Escaped result{{}, false};
+    char buffer[4];
+    for (char c : text) {
+        const std::string_view piece = escapedByte(static_cast<unsigned char>(c), buffer);
+        if (result.text.size() + piece.size() > MessageTextLength) {
+            result.cut = true;
+            break;
+        }
+        result.text += piece;
+    }
+    return result;
+}
+
+std::string cutNote(std::string_view text) {
+    return "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 } // namespace
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -64,8 +123,51 @@ std::optional<int> parseInteger(std::string_view text) {
     return value;
 }
 
+std::string captionKey(std::string_view text) {
+    constexpr std::string_view Micro = "\u00B5";
+    constexpr std::string_view GreekMu = "\u03BC";
+    std::string key;
+    const std::string loose = looseForm(text);
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+        const std::string_view rest = std::string_view(loose).substr(i);
+        if (rest.starts_with(Micro) || rest.starts_with(GreekMu)) {
+            key += 'u';
+            ++i;
+            continue;
+        }
+        const bool unitAfterNumber = loose[i] == ' ' && i > 0 && isDigit(loose[i - 1]) &&
+                                     i + 1 < loose.size() && isLetter(loose[i + 1]);
+        if (!unitAfterNumber)
+            key += loose[i];
+    }
+    return key;
+}
+
+std::string captionNumber(std::string_view caption) {
+    const std::string key = captionKey(caption);
+    std::size_t end = 0;
+    while (end < key.size() && (isDigit(key[end]) || key[end] == '.'))
+        ++end;
+    if (end == 0 || !isDigit(key[0]) || !isDigit(key[end - 1]) ||
+        std::count(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(end), '.') > 1)
+        return {};
+    for (std::size_t i = end; i < key.size(); ++i) {
+        if (!isLetter(key[i]))
+            return {};
+    }
+    return key.substr(0, end);
+}
+
+std::string escaped(std::string_view text) {
+    Escaped result = escapeAndCut(text);
+    if (result.cut)
+        result.text += cutNote(text);
+    return result.text;
+}
+
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    const Escaped result = escapeAndCut(text);
+    return "\"" + result.text + "\"" + (result.cut ? cutNote(text) : std::string());
 }
 
 } // namespace travix::cli

@@ -1,0 +1,75 @@
+#include "cli/datagram_text.h"
+
+#include "cli/typed_text.h"
+#include "model/datagram_decoding.h"
+#include "model/register_words.h"
+
+#include <algorithm>
+
+namespace travix::cli {
+namespace {
+
+constexpr std::size_t MostBinaryDigits = 32;
+
+bool hasPrefix(std::string_view text, char letter) {
+    return text.size() >= 2 && text[0] == '0' &&
+           (text[1] == letter || text[1] == static_cast<char>(letter - 'a' + 'A'));
+}
+
+bool onlyBinaryDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '1'; });
+}
+
+// The binary text that encode prints: DatagramBits digits.
+bool looksLikeDatagramBinary(std::string_view text) {
+    return text.size() == static_cast<std::size_t>(DatagramBits) && onlyBinaryDigits(text);
+}
+
+std::uint32_t parseBinary(std::string_view digits) {
+    std::uint32_t value = 0;
+    for (char c : digits)
+        value = value << 1 | static_cast<std::uint32_t>(c - '0');
+    return value;
+}
+
+} // namespace
+
+std::optional<DatagramText> readDatagramText(std::string_view text) {
+    if (hasPrefix(text, 'x')) {
+        const std::optional<std::uint32_t> word = parseHexDatagram(text.substr(2));
+        if (!word)
+            return std::nullopt;
+        return DatagramText{*word, ReadingNote::None};
+    }
+    if (hasPrefix(text, 'b') && onlyBinaryDigits(text.substr(2)) &&
+        text.size() - 2 >= LeastBinaryDigits) {
+        if (text.size() - 2 > MostBinaryDigits)
+            return std::nullopt;
+        return DatagramText{parseBinary(text.substr(2)), ReadingNote::None};
+    }
+    const std::optional<std::uint32_t> word = parseHexDatagram(text);
+    if (!word)
+        return std::nullopt;
+    return DatagramText{*word, looksLikeDatagramBinary(text) ? ReadingNote::BinaryDigitsReadAsHex
+                                                             : ReadingNote::None};
+}
+
+std::string notADatagramMessage(std::string_view text) {
+    std::string message =
+        quoted(text) + " is not a datagram: expected hexadecimal digits, at most FFFFFFFF";
+    if (looksLikeDatagramBinary(text))
+        message += " (binary digits need the prefix 0b)";
+    else if (hasPrefix(text, 'b') && onlyBinaryDigits(text.substr(2)))
+        message += " (binary text has at most " + std::to_string(MostBinaryDigits) + " digits)";
+    return message;
+}
+
+std::string readingNoteMessage(std::string_view text, const DatagramText& datagram) {
+    if (datagram.note == ReadingNote::None)
+        return {};
+    return "note: " + quoted(text) + " is read as hexadecimal " + hexText(datagram.word) +
+           "; binary digits need the prefix 0b";
+}
+
+} // namespace travix::cli

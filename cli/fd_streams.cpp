@@ -1,0 +1,114 @@
+#include "cli/fd_streams.h"
+
+#include "cli/errors.h"
+#include "cli/typed_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <fcntl.h>
+
+#ifdef _WIN32
+#include <io.h>
+#define TRAVIX_READ _read
+#define TRAVIX_WRITE _write
+#define TRAVIX_OPEN _open
+#define TRAVIX_CLOSE _close
+constexpr int ReadFlags = _O_RDONLY | _O_BINARY;
+#else
+#include <unistd.h>
+#define TRAVIX_READ ::read
+#define TRAVIX_WRITE ::write
+#define TRAVIX_OPEN ::open
+#define TRAVIX_CLOSE ::close
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC;
+#endif
+
+namespace travix::cli {
+namespace {
+
+std::string failure(std::string_view action, std::string_view name, int error) {
+    return std::string(action) + " " + std::string(name) + ": " + std::strerror(error);
+}
+
+} // namespace
+
+FdReadBuffer::FdReadBuffer(int fd, std::string name)
+    : fd_(fd), owned_(false), name_(std::move(name)) {}
+
+FdReadBuffer::FdReadBuffer(const std::string& path)
+    : fd_(TRAVIX_OPEN(path.c_str(), ReadFlags)), owned_(true), name_(quoted(path)) {
+    if (fd_ < 0)
+        throw ReadError(failure("cannot read", name_, errno));
+}
+
+FdReadBuffer::~FdReadBuffer() {
+    if (owned_)
+        TRAVIX_CLOSE(fd_);
+}
+
+FdReadBuffer::int_type FdReadBuffer::underflow() {
+    if (gptr() < egptr())
+        return traits_type::to_int_type(*gptr());
+    for (;;) {
+        const auto count = TRAVIX_READ(fd_, block_.data(), static_cast<unsigned>(block_.size()));
+        if (count > 0) {
+            setg(block_.data(), block_.data(), block_.data() + count);
+            return traits_type::to_int_type(block_[0]);
+        }
+        if (count == 0)
+            return traits_type::eof();
+        if (errno != EINTR)
+            throw ReadError(failure("cannot read", name_, errno));
+    }
+}
+
+FdWriteBuffer::FdWriteBuffer(int fd, std::string name, std::size_t blockSize)
+    : fd_(fd), name_(std::move(name)), block_(blockSize) {}
+
+void FdWriteBuffer::writeOut(const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const auto written = TRAVIX_WRITE(fd_, bytes, static_cast<unsigned>(count));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw WriteError(failure("cannot write to", name_, errno));
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+void FdWriteBuffer::writePending() {
+    // Emptied first: after a failure the bytes are lost either way, and a
+    // later flush must not try them again.
+    writeOut(block_.data(), std::exchange(filled_, 0));
+}
+
+FdWriteBuffer::int_type FdWriteBuffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    xsputn(&byte, 1);
+    return c;
+}
+
+std::streamsize FdWriteBuffer::xsputn(const char* text, std::streamsize count) {
+    const auto size = static_cast<std::size_t>(count);
+    if (filled_ + size > block_.size())
+        writePending();
+    if (size < block_.size()) {
+        std::memcpy(block_.data() + filled_, text, size);
+        filled_ += size;
+    } else {
+        writeOut(text, size);
+    }
+    return count;
+}
+
+int FdWriteBuffer::sync() {
+    writePending();
+    return 0;
+}
+
+} // namespace travix::cli

@@ -1,0 +1,80 @@
+#include "cli/input_lines.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace travix::cli {
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+} // namespace
+
+LineReader::LineReader(std::streambuf& source, std::function<void()> beforeWaiting)
+    : source_(source), beforeWaiting_(std::move(beforeWaiting)), block_(MaxLineLength) {}
+
+bool LineReader::refill() {
+    using Traits = std::streambuf::traits_type;
+    if (source_.in_avail() <= 0 && beforeWaiting_)
+        beforeWaiting_();
+    if (Traits::eq_int_type(source_.sgetc(), Traits::eof()))
+        return false;
+    // Only what the source holds already, so that reading never waits for
+    // more than one line of a terminal.
+    const auto available = static_cast<std::size_t>(std::max<std::streamsize>(source_.in_avail(), 1));
+    const auto count = source_.sgetn(block_.data(),
+                                     static_cast<std::streamsize>(std::min(available, block_.size())));
+    position_ = block_.data();
+    end_ = block_.data() + count;
+    if (!started_) {
+        started_ = true;
+        if (std::string_view(position_, static_cast<std::size_t>(count)).starts_with(ByteOrderMark))
+            position_ += ByteOrderMark.size();
+    }
+    return true;
+}
+
+void LineReader::keep(const char* begin, const char* end) {
+    const auto size = static_cast<std::size_t>(end - begin);
+    const std::size_t room = MaxLineLength - std::min(MaxLineLength, partial_.size());
+    partial_.append(begin, std::min(size, room));
+    partialLength_ += size;
+}
+
+bool LineReader::next(InputLine& line) {
+    if (partialLength_ == 0)
+        partial_.clear();
+    for (;;) {
+        if (position_ == end_ && !refill()) {
+            if (partialLength_ == 0)
+                return false;
+            line = {++number_, partial_, std::exchange(partialLength_, 0)};
+            return true;
+        }
+        if (skipLineFeed_) {
+            skipLineFeed_ = false;
+            if (*position_ == '\n') {
+                ++position_;
+                continue;
+            }
+        }
+        const char* stop = std::find_if(position_, end_, [](char c) { return c == '\n' || c == '\r'; });
+        if (stop == end_) {
+            keep(position_, end_);
+            position_ = end_;
+            continue;
+        }
+        skipLineFeed_ = *stop == '\r';
+        if (partialLength_ == 0) {
+            line = {++number_, std::string_view(position_, static_cast<std::size_t>(stop - position_)),
+                    static_cast<std::size_t>(stop - position_)};
+        } else {
+            keep(position_, stop);
+            line = {++number_, partial_, std::exchange(partialLength_, 0)};
+        }
+        position_ = stop + 1;
+        return true;
+    }
+}
+
+} // namespace travix::cli

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The lines of an input, as capture exports and hand-written files give them:
+// ended by LF, CR LF or a lone CR (old exports), a UTF-8 byte-order mark at
+// the start dropped, and the last line read whether or not it is ended.
+// Memory stays the same whatever the input's size: the input is read in
+// blocks, and a line is kept whole only up to MaxLineLength bytes.
+namespace travix::cli {
+
+struct InputLine {
+    std::size_t number = 0; // 1 for the first line
+    std::string_view text;  // valid until the next call of next()
+    std::size_t length = 0; // the line's true length; above text.size() when it was cut
+    bool cut() const { return length > text.size(); }
+};
+
+class LineReader {
+  public:
+    static constexpr std::size_t MaxLineLength = 65536;
+
+    // `beforeWaiting` runs whenever the reader has used up what the source
+    // has at hand and may have to wait for more: the moment to hand out
+    // what has been worked out so far, so that lines typed by hand or fed by
+    // a slow capture are answered as they come.
+    explicit LineReader(std::streambuf& source, std::function<void()> beforeWaiting = {});
+
+    // The next line; false at the end of the input. A source that cannot be
+    // read throws (ReadError from the tool's own stream buffers).
+    bool next(InputLine& line);
+
+  private:
+    bool refill();
+    void keep(const char* begin, const char* end);
+
+    std::streambuf& source_;
+    std::function<void()> beforeWaiting_;
+    std::vector<char> block_;
+    const char* position_ = nullptr;
+    const char* end_ = nullptr;
+    std::string partial_; // the start of a line that runs past the block
+    std::size_t partialLength_ = 0;
+    std::size_t number_ = 0;
+    bool started_ = false;
+    bool skipLineFeed_ = false; // the last line ended with CR: an LF next belongs to it
+};
+
+} // namespace travix::cli
