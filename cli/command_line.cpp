@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/errors.h"
+#include "cli/typed_text.h"
 
 #include <algorithm>
 
@@ -33,20 +34,25 @@ CommandLine::CommandLine(std::span<const std::string_view> args, const KnownOpti
         const std::string_view name = arg.substr(0, equals);
         if (contains(known.flags, name)) {
             if (equals != std::string_view::npos)
-                throw UsageError(std::string(name) + " takes no value");
+                throw UsageError(escaped(name) + " takes no value");
             if (!flags_.emplace(name).second)
                 throw UsageError(std::string(name) + " is given twice");
             continue;
         }
-        if (!contains(known.valueOptions, name))
-            throw UsageError("unknown option " + std::string(arg));
+        const bool repeatable = contains(known.repeatable, name);
+        if (!repeatable && !contains(known.valueOptions, name))
+            throw UsageError("unknown option " + escaped(arg));
         std::string_view value;
         if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            throw UsageError(std::string(name) + " needs a value");
+            throw UsageError(escaped(name) + " needs a value");
+        }
+        if (repeatable) {
+            repeated_.push_back({name, value});
+            continue;
         }
         if (!values_.emplace(name, value).second)
             throw UsageError(std::string(name) + " is given twice");
@@ -54,7 +60,9 @@ CommandLine::CommandLine(std::span<const std::string_view> args, const KnownOpti
 }
 
 bool CommandLine::has(std::string_view option) const {
-    return flags_.contains(option) || values_.contains(option);
+    return flags_.contains(option) || values_.contains(option) ||
+           std::any_of(repeated_.begin(), repeated_.end(),
+                       [option](const OptionValue& given) { return given.option == option; });
 }
 
 std::optional<std::string_view> CommandLine::value(std::string_view option) const {

@@ -12,12 +12,19 @@
 // Splits a command's arguments into options and operands. Options are long
 // ("--json", "--rsense 0.33" or "--rsense=0.33"); "--" ends them, so that an
 // operand may start with "-". Unknown options, a missing value and an option
-// given twice are UsageErrors.
+// given twice (other than a repeatable one) are UsageErrors.
 namespace travix::cli {
 
 struct KnownOptions {
     std::initializer_list<std::string_view> flags;        // options without a value
     std::initializer_list<std::string_view> valueOptions; // options with one value
+    std::initializer_list<std::string_view> repeatable =
+        {}; // options with a value, any number of times
+};
+
+struct OptionValue {
+    std::string_view option;
+    std::string_view value;
 };
 
 class CommandLine {
@@ -27,11 +34,14 @@ class CommandLine {
     bool has(std::string_view option) const;
     std::optional<std::string_view> value(std::string_view option) const;
     const std::vector<std::string_view>& operands() const { return operands_; }
+    // The repeatable options given, in command-line order.
+    const std::vector<OptionValue>& repeated() const { return repeated_; }
 
   private:
     std::set<std::string, std::less<>> flags_;
     std::map<std::string, std::string_view, std::less<>> values_;
     std::vector<std::string_view> operands_;
+    std::vector<OptionValue> repeated_;
 };
 
 // "--help" or "-h" anywhere before "--".

@@ -1,12 +1,14 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/form_facts.h"
+#include "cli/register_values.h"
 #include "cli/typed_text.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
 
+#include <algorithm>
+#include <charconv>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 namespace travix::cli {
@@ -65,6 +67,37 @@ std::string senseRangeCaption(int range) {
     return std::string(entryCaption(vsense->setting, range).value_or(""));
 }
 
+// A bound in a refusal, with as many digits as it takes to lie on the right
+// side of the target (at least four significant ones): "the least is
+// 0.01105 A" for a target of 0.011, where the three decimals of the current
+// texts would read "0.011".
+std::string boundText(double bound, double target) {
+    constexpr int LeastDigits = 4;
+    constexpr int MostDigits = 17;
+    char text[32];
+    for (int digits = LeastDigits;; ++digits) {
+        const auto [end, ec] =
+            std::to_chars(text, text + sizeof text, bound, std::chars_format::general, digits);
+        const std::string shown(text, end);
+        const double read = *parseDecimal(shown);
+        if (digits == MostDigits || (bound > target ? read > target : read < target))
+            return shown;
+    }
+}
+
+// The words of the two registers whose settings the answer gives, with the
+// other settings at the window's initial values.
+void writeWords(std::ostream& out, const CurrentSetting& setting) {
+    RegisterValues values;
+    values.set("EditSGSConfCurrentScale", setting.currentScale);
+    values.set("CbDrvConfVSense", setting.senseRange);
+    for (RegisterId id : {RegisterId::SgcsConf, RegisterId::DrvConf}) {
+        std::string label = std::string(registerInfo(id).name) + ":";
+        label.resize(14, ' ');
+        out << label << displayLine(values.word(id)) << '\n';
+    }
+}
+
 void writeCurrents(std::ostream& out, const MotorCurrent& current) {
     out << "RMS current:  " << formatCurrent(current.rms) << " A\n"
         << "Peak current: " << formatCurrent(current.peak) << " A\n";
@@ -93,20 +126,37 @@ ExitStatus inverse(const CommandLine& commandLine, double ohms, std::ostream& ou
     const double target = targetCurrent(option, text);
     const CurrentMeasure measure = rms ? CurrentMeasure::Rms : CurrentMeasure::Peak;
 
+    const auto measured = [rms](const MotorCurrent& current) {
+        return rms ? current.rms : current.peak;
+    };
+    // Both texts read as numbers, so they hold nothing a terminal would act on.
+    const std::string asked = std::string(text) + " A " + (rms ? "RMS" : "peak");
+    const std::string with = " with " + std::string(*commandLine.value("--rsense")) + " ohms";
+
     const std::optional<CurrentSetting> best = largestCurrentNotAbove(ohms, target, measure);
     if (!best) {
         const MotorCurrent least = *motorCurrent(ohms, 0, senseVoltageOf(LowSenseRange));
-        std::ostringstream message;
-        message << "no setting gives " << text << " A " << (rms ? "RMS" : "peak")
-                << " or less with " << *commandLine.value("--rsense") << " ohms; the least is "
-                << formatCurrent(rms ? least.rms : least.peak) << " A, at CS 0 and VSENSE "
-                << senseRangeCaption(LowSenseRange);
-        reportError(err, message.str());
+        reportError(err, "no setting gives " + asked + " or less" + with + "; the least is " +
+                             boundText(measured(least), target) + " A, at CS 0 and VSENSE " +
+                             senseRangeCaption(LowSenseRange));
         return ExitStatus::Failure;
     }
+    const double largest =
+        std::max(measured(*motorCurrent(ohms, static_cast<std::uint32_t>(largestCurrentScale()),
+                                        senseVoltageOf(HighSenseRange))),
+                 measured(*motorCurrent(ohms, static_cast<std::uint32_t>(largestCurrentScale()),
+                                        senseVoltageOf(LowSenseRange))));
+    // The search allows for the rounding of typed decimals; so does this.
+    constexpr double Tolerance = 1e-9;
+    if (target > largest * (1 + Tolerance))
+        reportError(err, "note: " + asked + " is above every setting" + with + "; the largest is " +
+                             boundText(largest, target) + " A, at CS " +
+                             std::to_string(best->currentScale) + " and VSENSE " +
+                             senseRangeCaption(best->senseRange));
     out << "CS:           " << best->currentScale << '\n'
         << "VSENSE:       " << senseRangeCaption(best->senseRange) << '\n';
     writeCurrents(out, best->current);
+    writeWords(out, *best);
     return ExitStatus::Success;
 }
 

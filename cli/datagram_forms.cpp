@@ -145,7 +145,8 @@ class CsvDatagramForm : public DatagramForm {
             }
             names.push_back(quoted(name));
         }
-        std::string message = "the header has no column " + quoted(column_.name) + "; its columns are ";
+        std::string message =
+            "the header has no column " + quoted(column_.name) + "; its columns are ";
         for (std::size_t i = 0; i < names.size(); ++i)
             message += (i == 0 ? "" : ", ") + names[i];
         return MalformedLine{message, true};

@@ -100,7 +100,7 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
     if (std::count(operands.begin(), operands.end(), StandardInputOperand) > 1)
         throw UsageError("standard input (-) can be read only once");
     const std::optional<std::string_view> csv = commandLine.value("--csv");
-    if (csv && operands.size() > 1)
+    if (csv && (operands.size() > 1 || operands.front() != StandardInputOperand))
         throw UsageError("--csv reads standard input only; give no HEX operands");
     const std::unique_ptr<DatagramForm> form =
         csv ? csvDatagramForm(csvColumn(*csv)) : plainDatagramForm();

@@ -1,9 +1,16 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/datagram_forms.h"
+#include "cli/datagram_text.h"
 #include "cli/encode_operands.h"
+#include "cli/fd_streams.h"
 #include "cli/form_facts.h"
+#include "cli/input_lines.h"
+#include "cli/register_values.h"
 #include "cli/typed_text.h"
 
+#include <algorithm>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,51 +18,170 @@
 namespace travix::cli {
 namespace {
 
-// The chopper mode the values select; the other registers have none, and
-// every setting of theirs reaches the word in either.
-ChopperMode selectedMode(RegisterId id, const std::vector<int>& values) {
-    const std::span<const FieldLayout> layout = registerLayout(id);
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        if (&layout[i] == &chopperModeLayout())
-            return selectedChopperMode(values[i]);
-    }
-    return ChopperMode::Standard;
+constexpr std::string_view StandardInputName = "-";
+constexpr std::size_t NameColumn = 10;
+
+void note(std::ostream& err, std::string_view message) {
+    reportError(err, "note: " + std::string(message));
 }
 
-void noteUnusedSettings(RegisterId id, const std::vector<int>& values,
-                        std::span<const SettingAssignment> given, std::ostream& err) {
-    const ChopperMode mode = selectedMode(id, values);
-    for (const SettingAssignment& assignment : given) {
-        if (!reachesWord(registerLayout(id)[assignment.index], mode))
-            reportError(err,
-                        "note: " + std::string(registerLayout(id)[assignment.index].setting.field) +
-                            " does not reach the " + std::string(registerInfo(id).name) +
-                            " word in the chopper mode selected");
+// The starting datagrams: each replaces the settings of the register it
+// selects, later ones those of earlier ones.
+class StartingWords {
+  public:
+    StartingWords(RegisterValues& values, std::ostream& err) : values_(values), err_(err) {}
+
+    // One --from operand; a word that is no datagram is a mistake on the
+    // command line.
+    void loadOperand(std::string_view text) {
+        const std::optional<DatagramText> datagram = readDatagramText(trimmed(text));
+        if (!datagram)
+            throw UsageError("--from takes a datagram: " + notADatagramMessage(trimmed(text)));
+        if (const std::string problem =
+                load(datagram->word, "--from " + std::string(trimmed(text)));
+            !problem.empty())
+            throw UsageError(problem);
     }
+
+    // The datagram lines of a file, "-" for standard input, read as decode
+    // reads its input. Each bad line is reported; false when there was one.
+    bool loadFile(std::string_view path, std::istream& in) {
+        if (path == StandardInputName)
+            return loadLines(*in.rdbuf(), "standard input");
+        FdReadBuffer file{std::string(path)};
+        return loadLines(file, quoted(path));
+    }
+
+  private:
+    // An empty text when the word was loaded, else why not.
+    std::string load(std::uint32_t word, const std::string& place) {
+        const DecodeResult result = decodeWord(word);
+        const auto* datagram = std::get_if<DecodedRegister>(&result);
+        if (!datagram)
+            return place + ": " + hexText(word) + " selects no register";
+        values_.load(*datagram);
+        const RegisterWord held = values_.word(datagram->id);
+        if (held != word)
+            note(err_, place + ": the settings of " + std::string(registerInfo(datagram->id).name) +
+                           " hold " + hexText(word) + " as " + hexText(held) +
+                           " (bits that no setting holds are left out)");
+        return {};
+    }
+
+    bool loadLines(std::streambuf& source, const std::string& name) {
+        LineReader reader(source);
+        const std::unique_ptr<DatagramForm> form = plainDatagramForm();
+        bool allLoaded = true;
+        const auto refuse = [&](std::size_t number, std::string_view message) {
+            reportError(err_,
+                        name + " line " + std::to_string(number) + ": " + std::string(message));
+            allLoaded = false;
+        };
+        for (InputLine line; reader.next(line);) {
+            if (line.cut()) {
+                refuse(line.number, "the line is longer than " +
+                                        std::to_string(LineReader::MaxLineLength) + " bytes");
+                continue;
+            }
+            const LineReading reading = form->read(line.text);
+            if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
+                refuse(line.number, malformed->message);
+            } else if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
+                const std::string place = name + " line " + std::to_string(line.number);
+                if (const std::string problem = load(datagram->datagram.word, place);
+                    !problem.empty()) {
+                    reportError(err_, problem);
+                    allLoaded = false;
+                }
+            }
+        }
+        return allLoaded;
+    }
+
+    RegisterValues& values_;
+    std::ostream& err_;
+};
+
+void noteUnusedSettings(const RegisterValues& values, std::span<const SettingAssignment> given,
+                        std::ostream& err) {
+    for (const SettingAssignment& assignment : given) {
+        const std::span<const FieldLayout> layout = registerLayout(assignment.id);
+        ChopperMode mode = ChopperMode::Standard;
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            if (&layout[i] == &chopperModeLayout())
+                mode = selectedChopperMode(values.value(assignment.id, i));
+        }
+        if (!reachesWord(layout[assignment.index], mode))
+            note(err, std::string(layout[assignment.index].setting.field) + " does not reach the " +
+                          std::string(registerInfo(assignment.id).name) +
+                          " word in the chopper mode selected");
+    }
+}
+
+// TOFF 0 switches the driver's bridges off: a word that looks finished but
+// leaves the motor without current.
+void noteDisabledDriver(const RegisterValues& values, std::ostream& err) {
+    const FieldLayout* offTime = findLayout("EditChopConfTOff");
+    const std::span<const FieldLayout> layout = registerLayout(RegisterId::ChopConf);
+    const auto index = static_cast<std::size_t>(offTime - layout.data());
+    if (values.value(RegisterId::ChopConf, index) == 0)
+        note(err, "the CHOPCONF word has TOFF 0, which disables the driver");
 }
 
 } // namespace
 
-ExitStatus runEncode(std::span<const std::string_view> args, std::istream&, std::ostream& out,
+ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(args, {});
+    const CommandLine commandLine(
+        args, {.flags = {}, .valueOptions = {}, .repeatable = {"--from", "--from-file"}});
     const std::vector<std::string_view>& operands = commandLine.operands();
-    if (operands.empty())
-        throw UsageError("encode needs a register: " + registerNameList());
-    const std::optional<RegisterId> id = parseRegisterName(operands.front());
-    if (!id)
-        throw UsageError("unknown register " + quoted(operands.front()) +
-                         "; registers: " + registerNameList());
-
-    std::vector<int> values = initialValues(*id);
-    std::vector<SettingAssignment> given;
-    for (std::size_t i = 1; i < operands.size(); ++i) {
-        given.push_back(parseAssignment(*id, operands[i]));
-        values[given.back().index] = given.back().value;
+    std::optional<RegisterId> only;
+    std::size_t firstSetting = 0;
+    if (!operands.empty() && operands.front().find('=') == std::string_view::npos) {
+        only = parseRegisterName(operands.front());
+        if (!only)
+            throw UsageError("unknown register " + quoted(operands.front()) +
+                             "; registers: " + registerNameList());
+        firstSetting = 1;
     }
-    noteUnusedSettings(*id, values, given, err);
-    const RegisterWord word = composeWord(*id, values);
-    out << hexText(word) << ' ' << IntToBinStr(word, DatagramBits) << '\n';
+    std::vector<SettingAssignment> given;
+    for (std::size_t i = firstSetting; i < operands.size(); ++i)
+        given.push_back(only ? parseAssignment(*only, operands[i]) : parseAssignment(operands[i]));
+    const auto fromFiles =
+        std::count_if(commandLine.repeated().begin(), commandLine.repeated().end(),
+                      [](const OptionValue& o) { return o.option == "--from-file"; });
+    if (fromFiles > 1 &&
+        std::any_of(commandLine.repeated().begin(), commandLine.repeated().end(),
+                    [](const OptionValue& o) { return o.value == StandardInputName; }))
+        throw UsageError("standard input (-) can be read only once");
+
+    RegisterValues values;
+    StartingWords starting(values, err);
+    bool allLoaded = true;
+    for (const OptionValue& option : commandLine.repeated()) {
+        if (option.option == "--from")
+            starting.loadOperand(option.value);
+        else
+            allLoaded &= starting.loadFile(option.value, in);
+    }
+    if (!allLoaded)
+        return ExitStatus::Failure;
+
+    for (const SettingAssignment& assignment : given)
+        values.set(assignment.id, assignment.index, assignment.value);
+    noteUnusedSettings(values, given, err);
+    if (!only || *only == RegisterId::ChopConf)
+        noteDisabledDriver(values, err);
+
+    if (only) {
+        out << displayLine(values.word(*only)) << '\n';
+        return ExitStatus::Success;
+    }
+    for (RegisterId id : AllRegisters) {
+        std::string name(registerInfo(id).name);
+        name.resize(std::max(name.size() + 1, NameColumn), ' ');
+        out << name << displayLine(values.word(id)) << '\n';
+    }
     return ExitStatus::Success;
 }
 

@@ -3,6 +3,8 @@
 #include "cli/errors.h"
 #include "cli/form_facts.h"
 #include "cli/typed_text.h"
+#include "model/datagram_decoding.h"
+#include "model/setting_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +15,7 @@ namespace travix::cli {
 namespace {
 
 constexpr char IndexMark = '#';
+constexpr std::string_view CodeMark = "code:";
 constexpr std::string_view SgcsConfDisplayName = "SGSCONF";
 
 bool namesSetting(const Setting& setting, std::string_view name) {
@@ -34,6 +37,10 @@ std::string settingList(RegisterId id) {
     return list;
 }
 
+std::string codeRange(const FieldLayout& layout) {
+    return "code:0..code:" + std::to_string((std::uint32_t{1} << settingCodeWidth(layout)) - 1);
+}
+
 std::optional<RegisterId> registerWithSetting(std::string_view name) {
     for (RegisterId id : AllRegisters) {
         const auto layout = registerLayout(id);
@@ -44,20 +51,23 @@ std::optional<RegisterId> registerWithSetting(std::string_view name) {
     return std::nullopt;
 }
 
+// Lists such as MRES, TBL and VSENSE, whose captions are numbers or numbers
+// with a unit: a number typed for them means a caption, never an index.
 bool hasNumericCaption(std::span<const std::string_view> captions) {
-    return std::any_of(captions.begin(), captions.end(), [](std::string_view caption) {
-        return parseInteger(trimmed(caption)).has_value();
-    });
+    return std::any_of(captions.begin(), captions.end(),
+                       [](std::string_view caption) { return !captionNumber(caption).empty(); });
 }
 
+// The caption typed exactly, or in its caption key ("36 Clocks", "2 - 1.25us"),
+// or as its number alone ("36", "165").
 std::optional<int> captionIndex(std::span<const std::string_view> captions, std::string_view text) {
     const auto exact = std::find(captions.begin(), captions.end(), text);
     if (exact != captions.end())
         return static_cast<int>(exact - captions.begin());
-    const std::string loose = looseForm(text);
+    const std::string key = captionKey(text);
     std::optional<int> found;
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        if (looseForm(captions[i]) != loose)
+        if (captionKey(captions[i]) != key && captionNumber(captions[i]) != key)
             continue;
         if (found)
             return std::nullopt; // ambiguous without the exact spelling
@@ -81,8 +91,9 @@ int parseListValue(const Setting& setting, std::string_view text) {
 
     std::string message =
         std::string(setting.field) + " has no entry " + quoted(text) + "; its entries are ";
+    // The form's own captions, as the window shows them.
     for (std::string_view caption : captions)
-        message += quoted(caption) + ", ";
+        message += "\"" + std::string(caption) + "\", ";
     message += "or ";
     message += numericCaptions
                    ? "#" + std::to_string(setting.minimum) + "..#" + std::to_string(setting.maximum)
@@ -127,14 +138,37 @@ std::size_t settingIndex(RegisterId id, std::string_view name) {
     const std::string registerName(registerInfo(id).name);
     std::string message;
     if (const std::optional<RegisterId> owner = registerWithSetting(name))
-        message = std::string(name) + " is a setting of " + std::string(registerInfo(*owner).name) +
+        message = escaped(name) + " is a setting of " + std::string(registerInfo(*owner).name) +
                   ", not of " + registerName;
     else
         message = registerName + " has no setting " + quoted(name);
     throw UsageError(message + "; the settings of " + registerName + " are " + settingList(id));
 }
 
-int parseSettingValue(const Setting& setting, std::string_view text) {
+// "code:N" (N decimal, or hexadecimal after 0x): the field's raw code, as
+// firmware writes it, within the field's width.
+std::optional<int> parseCodeValue(const FieldLayout& layout, std::string_view text) {
+    if (text.size() < CodeMark.size() ||
+        !equalsIgnoringCase(text.substr(0, CodeMark.size()), CodeMark))
+        return std::nullopt;
+    const std::string_view digits = trimmed(text.substr(CodeMark.size()));
+    std::optional<std::uint32_t> code;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        code = parseHexDatagram(digits.substr(2));
+    else if (const std::optional<int> number = parseInteger(digits); number && *number >= 0)
+        code = static_cast<std::uint32_t>(*number);
+    const int width = settingCodeWidth(layout);
+    if (!code || *code >= (std::uint32_t{1} << width))
+        throw UsageError(std::string(layout.setting.field) + " has " + std::to_string(width) +
+                         (width == 1 ? " bit" : " bits") + ": its codes are " + codeRange(layout) +
+                         ", not " + quoted(text));
+    return settingValueOfCode(layout, *code);
+}
+
+int parseSettingValue(const FieldLayout& layout, std::string_view text) {
+    if (const std::optional<int> value = parseCodeValue(layout, text))
+        return *value;
+    const Setting& setting = layout.setting;
     switch (setting.kind) {
     case SettingKind::List:
         return parseListValue(setting, text);
@@ -173,10 +207,21 @@ std::string registerNameList() {
 SettingAssignment parseAssignment(RegisterId id, std::string_view text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos)
-        throw UsageError("\"" + std::string(text) + "\" is not SETTING=VALUE");
+        throw UsageError(quoted(text) + " is not SETTING=VALUE");
     const std::size_t index = settingIndex(id, text.substr(0, equals));
-    const Setting& setting = registerLayout(id)[index].setting;
-    return {index, parseSettingValue(setting, text.substr(equals + 1))};
+    return {id, index, parseSettingValue(registerLayout(id)[index], text.substr(equals + 1))};
+}
+
+SettingAssignment parseAssignment(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        throw UsageError(quoted(text) + " is not SETTING=VALUE");
+    const std::string_view name = text.substr(0, equals);
+    const std::optional<RegisterId> owner = registerWithSetting(name);
+    if (!owner)
+        throw UsageError("no register has a setting " + quoted(name) +
+                         "; \"encode --help\" lists them all");
+    return parseAssignment(*owner, text);
 }
 
 } // namespace travix::cli

@@ -14,9 +14,13 @@
 // is named by its control (CbDrvCtrlMRes) or its field (MRES), in any case.
 // A list value is an entry's caption first, since for lists such as MRES the
 // captions are the numbers a user means ("256" is the entry "256", index 8);
-// "#N" always gives the index N. A plain number that is no caption is taken
-// as an index only in lists without numeric captions ("TBL=2"), so that
-// "MRES=1" is an error rather than silently the entry "2".
+// a caption with a unit may be typed as its number ("TBL=36" for "36 clocks",
+// "VSENSE=165" for "165mV") and "\u00B5s" as "us". "#N" always gives the index
+// N. A plain number that is no caption is taken as an index only in lists
+// whose captions are no numbers ("TS2G=2"), so that "MRES=1" and "TBL=2" are
+// errors rather than silently the entries "2" and "36 clocks".
+// "code:N" gives the setting whose field holds the code N, for every kind of
+// setting (MRES=code:8 is "Fullstep"); N must fit the field's width.
 // Every failure is a UsageError whose message lists what would be accepted.
 namespace travix::cli {
 
@@ -26,11 +30,16 @@ std::optional<RegisterId> parseRegisterName(std::string_view name);
 std::string registerNameList();
 
 struct SettingAssignment {
+    RegisterId id;
     std::size_t index; // the setting's position in registerLayout(id)
     int value;
 };
 
 // "SETTING=VALUE" for a setting of register id.
 SettingAssignment parseAssignment(RegisterId id, std::string_view text);
+
+// "SETTING=VALUE" for a setting of whichever register has it (each field and
+// control name belongs to one register only).
+SettingAssignment parseAssignment(std::string_view text);
 
 } // namespace travix::cli

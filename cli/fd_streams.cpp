@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 #include <fcntl.h>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>

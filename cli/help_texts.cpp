@@ -101,74 +101,117 @@ Composes and decodes the @DatagramBits@-bit SPI datagrams of the five write regi
 the Travix stepper-motor driver, and computes its motor current.
 
 Commands:
-  decode [--json] [HEX ...]
+  decode [--json] [--csv COLUMN] [HEX ...]
       show the settings that datagrams hold
-  encode REGISTER [SETTING=VALUE ...]
-      compose the datagram of a register
+  encode [--from HEX] [--from-file FILE] [REGISTER] [SETTING=VALUE ...]
+      compose the datagrams of the registers
   current --rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | --peak AMPS)
       the motor current of a setting, or the setting for a current
 
 Run "travix-datagram COMMAND --help" for the details of a command.
 
-Exit status: 0 success; 1 a datagram that does not parse, or a current that no
-setting reaches; 2 a mistake on the command line.
+Exit status: 0 success; 1 some input could not be handled (a datagram that
+does not parse, a current that no setting reaches); 2 a mistake on the
+command line; 3 an internal error; 4 an input could not be read; 5 standard
+output could not be written.
 )");
 }
 
 std::string decodeHelp() {
-    return withModelFacts(R"(Usage: travix-datagram decode [--json] [HEX ...]
+    return withModelFacts(R"(Usage: travix-datagram decode [--json] [--csv COLUMN] [HEX ...]
 
-Decodes each datagram HEX or, with none given, one datagram per line of
-standard input. A datagram is a hexadecimal number of at most FFFFFFFF, digits
-in either case, optionally written with 0x before them; white space around it
-is ignored, and so are blank lines and everything from "#" to the end of a
-line. Bits 19..17 select the register; bits 31..20 are ignored.
+Decodes each datagram HEX or, with none given or for "-", one datagram per
+line of standard input. A datagram is a hexadecimal number of at most
+FFFFFFFF, digits in either case, optionally after 0x, or the binary text that
+encode prints after 0b (8 to 32 binary digits). @DatagramBits@ digits of only 0 and 1
+without 0b are read as hexadecimal, with a note. White space around a
+datagram is ignored, and so are blank lines and everything from a "#" at the
+start of a word to the end of its line ("8 # fullstep"; "08B6#6B" is no
+datagram). Lines end with LF, CR LF or CR; a UTF-8 byte-order mark is skipped.
+Bits 19..17 select the register; bits 31..20 set are noted, the chip ignores
+them.
 
 For each datagram it prints the register and every setting the datagram gives:
-field, control, value and, for a list, the caption of its entry. A DRVCTRL
-datagram with any of bits 17..10 or 7..4 set carries the note
+field, control, value as the window shows it, code as the field holds it
+(code:N, the form encode takes) and, for a list, the caption of its entry. A
+DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
 "@CoilCurrentNote@".
 
   --json  one JSON object per datagram, one per line:
-          {"datagram":"080180","word":524672,"register":"CHOPCONF",
-           "settings":{"TBL":{"control":"CbChopConfTbl","value":0,
+          {"line":1,"datagram":"080180","word":524672,"register":"CHOPCONF",
+           "settings":{"TBL":{"control":"CbChopConfTbl","value":0,"code":0,
            "caption":"16 clocks"},...}}
-          "register" is null for a datagram that selects no register; DRVCTRL
-          adds "coilCurrent" and, when that is true, "note".
+          "argument" instead of "line" for operands; "register" is null for a
+          datagram that selects no register; DRVCTRL adds "coilCurrent" and,
+          when that is true, "note"; "ignoredBits" holds bits 31..20 when any
+          is set. A line that does not parse gives {"line":N,"error":"..."}.
+  --csv COLUMN
+          standard input is comma-separated values, the datagram in COLUMN:
+          its name in the header line (any case), or its number (1 for the
+          first), in which case a first line that holds no datagram there is
+          taken as the header. Fields may be in double quotes.
 
 A datagram that does not parse is reported on standard error with its line (or
-argument) number; the others are still decoded, and the exit status is 1.
+argument) number, in order with the output; the others are still decoded.
+Messages show input bytes other than printable ASCII as \xNN and cut long
+texts short.
+
+Exit status: 0 every datagram decoded; 1 some did not parse; 2 a mistake on
+the command line; 4 standard input could not be read; 5 standard output could
+not be written.
 )");
 }
 
 std::string encodeHelp() {
-    return R"(Usage: travix-datagram encode REGISTER [SETTING=VALUE ...]
+    return withModelFacts(
+               R"(Usage: travix-datagram encode [--from HEX] [--from-file FILE] [REGISTER]
+                              [SETTING=VALUE ...]
 
-Composes the datagram of REGISTER from the window's initial settings with the
-given ones applied, and prints it as the register display shows it: six
-hexadecimal and twenty binary digits, e.g. "080180 10000000000110000000".
+Composes the datagrams of the five registers from the window's initial
+settings with the given ones applied. With REGISTER, only its datagram is
+printed, as the register display shows it: six hexadecimal and @DatagramBits@ binary
+digits, e.g. "080180 10000000000110000000". Without it, the settings may be of
+any registers, and all five datagrams are printed, one per line after the
+register's name.
 
-REGISTER  DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF (or SGSCONF) or DRVCONF, in any
-          case.
-SETTING   the field name (MRES, TOFF, SGT, ...) or the window's control name
-          (CbDrvCtrlMRes, ...), in any case.
-VALUE     for a check box 0 or 1 (also off/on, false/true, no/yes); for a spin
-          box an integer in its range; for a list the caption of an entry as
-          the window shows it (case and repeated spaces do not matter), or #N
-          for the entry with index N.
-          A caption comes first: MRES=256 is the entry "256" (index 8), the
-          same as MRES=#8. In lists whose captions are numbers (MRES, SEDN,
-          SEUP) a number must be a caption; in the others a number that is no
-          caption is an index (TBL=2 is the same as TBL=#2).
+--from HEX      start from the settings that the datagram HEX holds (read as
+                decode reads it), for the register it selects; repeatable.
+--from-file FILE
+                the same for each datagram line of FILE ("-" for standard
+                input), in decode's form; the last word of a register counts.
+REGISTER        DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF (or SGSCONF) or DRVCONF,
+                in any case.
+SETTING         the field name (MRES, TOFF, SGT, ...) or the window's control
+                name (CbDrvCtrlMRes, ...), in any case.
+VALUE           the value as the window's control shows it: for a check box 0
+                or 1 (also off/on, false/true, no/yes); for a spin box an
+                integer in its range; for a list the caption of an entry (case
+                and repeated spaces do not matter, "us" stands for the micro
+                sign, and a caption that is a number with a unit may be typed
+                as the number: TBL=36, VSENSE=165), or #N for the entry with
+                index N. In lists whose captions are numbers (MRES, SEDN,
+                SEUP, TBL, HDEC, VSENSE) a number must be a caption: MRES=8
+                is 8 microsteps; in the others a number that is no caption is
+                an index (TS2G=2 is the same as TS2G=#2).
+code:N          the code that the field holds instead, as firmware writes it
+                and decode shows it (decimal, or hexadecimal after 0x), within
+                the field's width: MRES=code:8 is "Fullstep", HEND=code:0 is
+                -3.
 
 In CHOPCONF only the settings of the chopper mode that CHM selects reach the
-word; a value given for the other mode is noted on standard error.
+word; a value given for the other mode is noted on standard error, and so is
+a CHOPCONF word with TOFF 0, which disables the driver, and a --from datagram
+whose bits the settings do not all hold.
 
 An unknown register or setting, or a value that the setting does not take, is
-an error (exit status 2) and nothing is printed on standard output.
+an error and nothing is printed on standard output.
+
+Exit status: 0 success; 1 a line of a --from-file that does not parse or
+selects no register (nothing is printed); 2 a mistake on the command line; 4
+a --from-file that cannot be read; 5 standard output could not be written.
 
 Settings and their values (#index="caption" for lists):
-)" + settingsOfEveryRegister();
+)") + settingsOfEveryRegister();
 }
 
 std::string currentHelp() {
@@ -183,13 +226,18 @@ RSENSE, the current scale CS (0..@LargestCurrentScale@) and the sense range VSEN
     peak = VSENSE / RSENSE * (CS + 1) / @CurrentScaleSteps@,  RMS = peak / sqrt(2)
 
 With --rms or --peak: the CS and VSENSE that give the largest current not
-above AMPS, and the currents they give. Of two settings whose currents read
-the same to three decimals, the one with the larger CS (the @LowSenseMillivolts@ mV range) is
-chosen. When even CS 0 at @LowSenseMillivolts@ mV gives more than AMPS, that is reported (exit
-status 1).
+above AMPS, the currents they give, and the SGCSCONF and DRVCONF datagrams
+with those settings (the others at the window's initial settings). Of two
+settings whose currents read the same to three decimals, the one with the
+larger CS (the @LowSenseMillivolts@ mV range) is chosen. A target above every setting
+gets the largest, with a note. When even CS 0 at @LowSenseMillivolts@ mV gives more than
+AMPS, that is reported, with the least current.
 
 Numbers take "." as the decimal separator whatever the locale. OHMS must be
-above 0 and AMPS 0 or more; anything else is an error (exit status 2).
+above 0 and AMPS 0 or more.
+
+Exit status: 0 success; 1 no setting reaches the current; 2 a mistake on the
+command line; 5 standard output could not be written.
 )");
 }
 

@@ -21,9 +21,10 @@ bool LineReader::refill() {
         return false;
     // Only what the source holds already, so that reading never waits for
     // more than one line of a terminal.
-    const auto available = static_cast<std::size_t>(std::max<std::streamsize>(source_.in_avail(), 1));
-    const auto count = source_.sgetn(block_.data(),
-                                     static_cast<std::streamsize>(std::min(available, block_.size())));
+    const auto available =
+        static_cast<std::size_t>(std::max<std::streamsize>(source_.in_avail(), 1));
+    const auto count = source_.sgetn(
+        block_.data(), static_cast<std::streamsize>(std::min(available, block_.size())));
     position_ = block_.data();
     end_ = block_.data() + count;
     if (!started_) {
@@ -58,7 +59,8 @@ bool LineReader::next(InputLine& line) {
                 continue;
             }
         }
-        const char* stop = std::find_if(position_, end_, [](char c) { return c == '\n' || c == '\r'; });
+        const char* stop =
+            std::find_if(position_, end_, [](char c) { return c == '\n' || c == '\r'; });
         if (stop == end_) {
             keep(position_, end_);
             position_ = end_;
@@ -66,7 +68,8 @@ bool LineReader::next(InputLine& line) {
         }
         skipLineFeed_ = *stop == '\r';
         if (partialLength_ == 0) {
-            line = {++number_, std::string_view(position_, static_cast<std::size_t>(stop - position_)),
+            line = {++number_,
+                    std::string_view(position_, static_cast<std::size_t>(stop - position_)),
                     static_cast<std::size_t>(stop - position_)};
         } else {
             keep(position_, stop);

@@ -1,5 +1,7 @@
 #include "tool_run.h"
 
+#include "model/register_words.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -67,6 +69,9 @@ struct InverseCase {
     std::string vsense;
     std::string rms;
     std::string peak;
+    std::string sgcsconf; // the words the answer implies
+    std::string drvconf;
+    std::string err = "";
 };
 
 // Test listings name the case rather than dump its bytes.
@@ -79,9 +84,14 @@ class CurrentInverse : public testing::TestWithParam<InverseCase> {};
 TEST_P(CurrentInverse, FindsTheLargestCurrentNotAboveTheTarget) {
     const InverseCase& c = GetParam();
     const ToolRun run = runTool(currentArgs(c.options));
+    const auto line = [](const std::string& hex) {
+        return hex + " " + travix::IntToBinStr(std::stoul(hex, nullptr, 16), 20) + "\n";
+    };
     EXPECT_EQ(run.out, "CS:           " + c.cs + "\nVSENSE:       " + c.vsense +
-                           "\nRMS current:  " + c.rms + " A\nPeak current: " + c.peak + " A\n");
-    EXPECT_EQ(run.err, "");
+                           "\nRMS current:  " + c.rms + " A\nPeak current: " + c.peak +
+                           " A\nSGCSCONF:     " + line(c.sgcsconf) +
+                           "DRVCONF:      " + line(c.drvconf));
+    EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -94,43 +104,109 @@ INSTANTIATE_TEST_SUITE_P(
                     "23",
                     "310mV",
                     "0.498",
-                    "0.705"},
+                    "0.705",
+                    "0C0017",
+                    "0E0000"},
         // 165 mV / 0.33 ohm is exactly the target, despite the rounding of both decimals.
         InverseCase{"Peak_target_reached_exactly",
                     {"--rsense", "0.33", "--peak", "0.5"},
                     "31",
                     "165mV",
                     "0.354",
-                    "0.500"},
+                    "0.500",
+                    "0C001F",
+                    "0E0040"},
         // CS 7 at 310 mV gives 0.16606 A, CS 14 at 165 mV 0.16573 A: both read 0.166.
         InverseCase{"Currents_that_read_the_same_prefer_the_larger_CS",
                     {"--rsense", "0.33", "--rms", "0.1661"},
                     "14",
                     "165mV",
                     "0.166",
-                    "0.234"},
-        InverseCase{"Target_above_every_setting_gives_the_largest",
+                    "0.234",
+                    "0C000E",
+                    "0E0040"},
+        InverseCase{"Target_above_every_setting_gives_the_largest_with_a_note",
                     {"--rsense", "0.33", "--peak", "100"},
                     "31",
                     "310mV",
                     "0.664",
-                    "0.939"},
+                    "0.939",
+                    "0C001F",
+                    "0E0000",
+                    "travix-datagram: note: 100 A peak is above every setting with 0.33 ohms; the "
+                    "largest is 0.9394 A, at CS 31 and VSENSE 310mV\n"},
+        // The largest RMS current is 0.664252 A: four digits (0.6643) would not be below.
+        InverseCase{"Target_just_above_the_largest_gets_digits_enough",
+                    {"--rsense", "0.33", "--rms", "0.66428"},
+                    "31",
+                    "310mV",
+                    "0.664",
+                    "0.939",
+                    "0C001F",
+                    "0E0000",
+                    "travix-datagram: note: 0.66428 A RMS is above every setting with 0.33 ohms; "
+                    "the largest is 0.66425 A, at CS 31 and VSENSE 310mV\n"},
+        InverseCase{"Target_equal_to_the_largest_gets_no_note",
+                    {"--rsense", "0.33", "--peak", "0.9393939393939394"},
+                    "31",
+                    "310mV",
+                    "0.664",
+                    "0.939",
+                    "0C001F",
+                    "0E0000"},
         InverseCase{"Smallest_setting_reached_exactly",
                     {"--rsense", "0.33", "--peak", "0.015625"},
                     "0",
                     "165mV",
                     "0.011",
-                    "0.016"}),
+                    "0.016",
+                    "0C0000",
+                    "0E0040"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CurrentInverse, TargetBelowCs0At165mVIsReportedWithTheLeastCurrent) {
-    const ToolRun run = runTool({"current", "--rsense", "0.33", "--rms", "0.01"});
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "travix-datagram: no setting gives 0.01 A RMS or less with 0.33 ohms; the "
-                       "least is 0.011 A, at CS 0 and VSENSE 165mV\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(runTool({"current", "--rsense", "0.33", "--peak", "0"}).status, 1);
+struct UnreachableCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string err;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const UnreachableCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class CurrentUnreachable : public testing::TestWithParam<UnreachableCase> {};
+
+TEST_P(CurrentUnreachable, IsReportedWithTheLeastCurrentInDigitsEnough) {
+    const ToolRun run = runTool(currentArgs(GetParam().options));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "travix-datagram: " + GetParam().err + "\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+// The least RMS current with 0.33 ohms is 0.0110485 A and reads 0.011 in
+// the current texts: a refusal of 0.011 A must show more.
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CurrentUnreachable,
+    testing::Values(
+        UnreachableCase{"Well_below",
+                        {"--rsense", "0.33", "--rms", "0.01"},
+                        "no setting gives 0.01 A RMS or less with 0.33 ohms; the least is 0.01105 "
+                        "A, at CS 0 and VSENSE 165mV"},
+        UnreachableCase{"Where_three_decimals_would_read_the_same",
+                        {"--rsense", "0.33", "--rms", "0.011"},
+                        "no setting gives 0.011 A RMS or less with 0.33 ohms; the least is 0.01105 "
+                        "A, at CS 0 and VSENSE 165mV"},
+        // The least peak current is 0.015625 A, which four digits round to 0.01562.
+        UnreachableCase{"Just_below_needs_more_digits",
+                        {"--rsense", "0.33", "--peak", "0.01562"},
+                        "no setting gives 0.01562 A peak or less with 0.33 ohms; the least is "
+                        "0.015625 A, at CS 0 and VSENSE 165mV"},
+        UnreachableCase{"Zero",
+                        {"--rsense", "0.33", "--peak", "0"},
+                        "no setting gives 0 A peak or less with 0.33 ohms; the least is 0.01562 A, "
+                        "at CS 0 and VSENSE 165mV"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadNumberCase {
     const char* name;

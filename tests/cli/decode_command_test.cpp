@@ -33,30 +33,35 @@ TEST_P(DecodeStream, PrintsEveryGoodLineAndReportsTheBadOnesByNumber) {
     EXPECT_EQ(run.status, c.status);
 }
 
-const std::string Chopconf80180 = "080180: CHOPCONF\n"
-                                  "  TBL     CbChopConfTbl                 0  \"16 clocks\"\n"
-                                  "  CHM     CbChopConfChm                 0  \"standard\"\n"
-                                  "  RNDTF   CheckChopConfRndTf            0\n"
-                                  "  TOFF    EditChopConfTOff              0\n"
-                                  "  HDEC    CbChopConfHDec                0  \"16 clocks\"\n"
-                                  "  HEND    EditChopConfHEnd              0\n"
-                                  "  HSTR    EditChopConfHStart            1\n";
+// Each row: field, control, the value as the window shows it, the code as the
+// field holds it and, for lists, the entry's caption.
+const std::string Chopconf80180Rows =
+    "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n"
+    "  CHM     CbChopConfChm                 0  code:0    \"standard\"\n"
+    "  RNDTF   CheckChopConfRndTf            0  code:0\n"
+    "  TOFF    EditChopConfTOff              0  code:0\n"
+    "  HDEC    CbChopConfHDec                0  code:0    \"16 clocks\"\n"
+    "  HEND    EditChopConfHEnd              0  code:3\n"
+    "  HSTR    EditChopConfHStart            1  code:0\n";
 
-const std::string DrvctrlFullstep = "000008: DRVCTRL\n"
-                                    "  INTPOL  CheckDrvCtrlIntpol            0\n"
-                                    "  DEDGE   CheckDrvCtrlDEdge             0\n"
-                                    "  MRES    CbDrvCtrlMRes                 0  \"Fullstep\"\n";
+const std::string Chopconf80180 = "080180: CHOPCONF\n" + Chopconf80180Rows;
+
+const std::string DrvctrlFullstep =
+    "000008: DRVCTRL\n"
+    "  INTPOL  CheckDrvCtrlIntpol            0  code:0\n"
+    "  DEDGE   CheckDrvCtrlDEdge             0  code:0\n"
+    "  MRES    CbDrvCtrlMRes                 0  code:8    \"Fullstep\"\n";
 
 const std::string Drvctrl3FFFF = "03FFFF: DRVCTRL\n"
-                                 "  INTPOL  CheckDrvCtrlIntpol            1\n"
-                                 "  DEDGE   CheckDrvCtrlDEdge             1\n"
-                                 "  MRES    CbDrvCtrlMRes                -7  (no entry)\n"
+                                 "  INTPOL  CheckDrvCtrlIntpol            1  code:1\n"
+                                 "  DEDGE   CheckDrvCtrlDEdge             1  code:1\n"
+                                 "  MRES    CbDrvCtrlMRes                -7  code:15   (no entry)\n"
                                  "  This can also be coil current data.\n";
 
 const std::string Sgcsconf = "0C7F1F: SGCSCONF\n"
-                             "  SFILT   CheckSGSConfSFilt             0\n"
-                             "  SGT     EditSGSConfSGT               -1\n"
-                             "  CS      EditSGSConfCurrentScale      31\n";
+                             "  SFILT   CheckSGSConfSFilt             0  code:0\n"
+                             "  SGT     EditSGSConfSGT               -1  code:127\n"
+                             "  CS      EditSGSConfCurrentScale      31  code:31\n";
 
 const std::string NotADatagram =
     "\" is not a datagram: expected hexadecimal digits, at most FFFFFFFF\n";
@@ -84,8 +89,99 @@ INSTANTIATE_TEST_SUITE_P(
                              "travix-datagram: line 2: \"-8" + NotADatagram +
                              "travix-datagram: line 3: \"+8" + NotADatagram,
                          1},
-        DecodeStreamCase{"Empty_input_prints_nothing", "", "", "", 0}),
+        DecodeStreamCase{"Empty_input_prints_nothing", "", "", "", 0},
+        DecodeStreamCase{"Hash_inside_a_token_is_no_comment", "08B6#6B\n8#\n8 #6B\n\t#x\n",
+                         DrvctrlFullstep,
+                         "travix-datagram: line 1: \"08B6#6B" + NotADatagram +
+                             "travix-datagram: line 2: \"8#" + NotADatagram,
+                         1},
+        DecodeStreamCase{"CR_only_and_CR_LF_line_ends_and_a_byte_order_mark",
+                         "\xEF\xBB\xBF"
+                         "8\r80180\r\nxyz\r\r3FFFF",
+                         DrvctrlFullstep + "\n" + Chopconf80180 + "\n" + Drvctrl3FFFF,
+                         "travix-datagram: line 3: \"xyz" + NotADatagram, 1},
+        DecodeStreamCase{"Last_line_without_line_end", "80180\n8",
+                         Chopconf80180 + "\n" + DrvctrlFullstep, "", 0},
+        DecodeStreamCase{"Binary_text_after_0b_as_encode_prints_it",
+                         "0b10000000000110000000\n0B00000000000000001000\n",
+                         Chopconf80180 + "\n" + DrvctrlFullstep, "", 0},
+        DecodeStreamCase{"Twenty_binary_digits_without_0b_are_hexadecimal_with_a_note",
+                         "00000000000000001000\n10000000000110000000\n",
+                         "001000: DRVCTRL\n"
+                         "  INTPOL  CheckDrvCtrlIntpol            0  code:0\n"
+                         "  DEDGE   CheckDrvCtrlDEdge             0  code:0\n"
+                         "  MRES    CbDrvCtrlMRes                 8  code:0    \"256\"\n"
+                         "  This can also be coil current data.\n",
+                         "travix-datagram: line 1: note: \"00000000000000001000\" is read as "
+                         "hexadecimal 001000; binary digits need the prefix 0b\n"
+                         "travix-datagram: line 2: \"10000000000110000000\" is not a datagram: "
+                         "expected hexadecimal digits, at most FFFFFFFF (binary digits need the "
+                         "prefix 0b)\n",
+                         1},
+        DecodeStreamCase{"Short_0b_text_stays_hexadecimal", "0B0000\n",
+                         "0B0000: SMARTEN\n"
+                         "  SEIMIN  CbSmartEnSEIMin               0  code:0    \"1/2 CS\"\n"
+                         "  SEDN    CbSmartEnSEDN                 0  code:0    \"32\"\n"
+                         "  SEMAX   EditSmartEnSEMax              0  code:0\n"
+                         "  SEUP    CbSmartEnSEUP                 0  code:0    \"1\"\n"
+                         "  SEMIN   EditSmartEnSEMin              0  code:0\n",
+                         "", 0},
+        DecodeStreamCase{"Binary_text_beyond_32_bits", "0b100000000000000000000000000000000\n", "",
+                         "travix-datagram: line 1: \"0b100000000000000000000000000000000\" is not "
+                         "a datagram: expected hexadecimal digits, at most FFFFFFFF (binary text "
+                         "has at most 32 digits)\n",
+                         1},
+        DecodeStreamCase{"Bits_31_to_20_are_noted", "FFF80180\nC4FFFF\n",
+                         "FFF80180: CHOPCONF\n" + Chopconf80180Rows +
+                             "  Bits 31..20 are set; the chip ignores them.\n\n"
+                             "C4FFFF: selects no register\n"
+                             "  Bits 31..20 are set; the chip ignores them.\n",
+                         "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What reaches standard error of a bad input: its bytes escaped, so that no
+// control character or escape sequence acts on the terminal, and cut short.
+struct EscapedInputCase {
+    const char* name;
+    std::string input;
+    std::string quotedInput;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const EscapedInputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecodeMessage : public testing::TestWithParam<EscapedInputCase> {};
+
+TEST_P(DecodeMessage, QuotesTheBadInputEscapedAndCut) {
+    const ToolRun run = runTool({"decode"}, GetParam().input + "\n");
+    EXPECT_EQ(run.err, "travix-datagram: line 1: " + GetParam().quotedInput +
+                           " is not a datagram: expected hexadecimal digits, at most FFFFFFFF\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, DecodeMessage,
+    testing::Values(EscapedInputCase{"Escape_sequence", "\x1B[2J\x1B]0;owned\x07",
+                                     "\"\\x1B[2J\\x1B]0;owned\\x07\""},
+                    EscapedInputCase{"Tab_NUL_and_DEL", std::string("8\t\0\x7F", 4) + "9",
+                                     "\"8\\t\\x00\\x7F9\""},
+                    EscapedInputCase{"Quote_and_backslash", "8\"\\9", "\"8\\\"\\\\9\""},
+                    EscapedInputCase{"Beyond_ASCII_byte_by_byte", "8\u00E9\u202E",
+                                     "\"8\\xC3\\xA9\\xE2\\x80\\xAE\""},
+                    EscapedInputCase{"Long_text_cut_after_40_characters", std::string(100, 'G'),
+                                     "\"" + std::string(40, 'G') + "\"... (100 bytes)"},
+                    EscapedInputCase{"Cut_never_splits_an_escape", std::string(39, 'G') + "\x01G",
+                                     "\"" + std::string(39, 'G') + "\"... (41 bytes)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodeStreamLimits, LineBeyondTheLimitIsRefusedAndTheNextStillDecoded) {
+    const ToolRun run = runTool({"decode"}, std::string(70000, '0') + "8\n80180\n");
+    EXPECT_EQ(run.out, Chopconf80180);
+    EXPECT_EQ(run.err, "travix-datagram: line 1: the line is longer than 65536 bytes\n");
+    EXPECT_EQ(run.status, 1);
+}
 
 TEST(DecodeArguments, DecodesOperandsInsteadOfInputAndNumbersThemOnError) {
     const ToolRun run = runTool({"decode", "0x8", "G", "0C7F1F"}, "80180\n");
@@ -98,16 +194,55 @@ TEST(DecodeArguments, FullWidthWordKeepsItsDigitsAndIgnoresBits31To20) {
     const ToolRun run = runTool({"decode", "FFFFFFFF"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "FFFFFFFF: DRVCONF");
-    EXPECT_NE(run.out.find("RDSEL   CbDrvConfRdSel                3  \"3  - Reserved\""),
+    EXPECT_NE(run.out.find("RDSEL   CbDrvConfRdSel                3  code:3    \"3  - Reserved\""),
               std::string::npos);
 }
 
-TEST(DecodeArguments, UnknownOptionIsAUsageError) {
-    const ToolRun run = runTool({"decode", "--xml", "8"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "travix-datagram: unknown option --xml\n");
+TEST(DecodeArguments, DashReadsStandardInputInItsPlace) {
+    const ToolRun run = runTool({"decode", "0x8", "-", "C7F1F"}, "80180\n");
+    EXPECT_EQ(run.out, DrvctrlFullstep + "\n" + Chopconf80180 + "\n" + Sgcsconf);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(runTool({"decode", "-"}, "8\n").out, DrvctrlFullstep);
 }
+
+struct DecodeUsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const DecodeUsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecodeUsage : public testing::TestWithParam<DecodeUsageCase> {};
+
+TEST_P(DecodeUsage, IsAUsageErrorWithNothingOnStandardOutput) {
+    const ToolRun run = runTool(GetParam().args, "8\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "travix-datagram: " + GetParam().err + "\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, DecodeUsage,
+    testing::Values(
+        DecodeUsageCase{"Unknown_option", {"decode", "--xml", "8"}, "unknown option --xml"},
+        DecodeUsageCase{
+            "Unknown_option_escaped", {"decode", "--\x1B[31m"}, "unknown option --\\x1B[31m"},
+        DecodeUsageCase{"Standard_input_twice",
+                        {"decode", "-", "-"},
+                        "standard input (-) can be read only once"},
+        DecodeUsageCase{"CSV_with_datagram_operands",
+                        {"decode", "--csv", "2", "8"},
+                        "--csv reads standard input only; give no HEX operands"},
+        DecodeUsageCase{"CSV_column_0",
+                        {"decode", "--csv", "0"},
+                        "--csv takes a column's header name or its number, 1 for the first, not "
+                        "\"0\""},
+        DecodeUsageCase{"CSV_without_column", {"decode", "--csv"}, "--csv needs a value"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<nlohmann::json> jsonLines(const std::string& text) {
     std::vector<nlohmann::json> objects;
@@ -117,13 +252,19 @@ std::vector<nlohmann::json> jsonLines(const std::string& text) {
     return objects;
 }
 
-TEST(DecodeJson, OneObjectPerDatagramWithSettingsByField) {
+TEST(DecodeJson, OneObjectPerLineWithSettingsByFieldAndErrorsInPlace) {
     const ToolRun run =
         runTool({"decode", "--json"}, "849F5\n# skipped\nbag\n3FFFF\n8\n4FFFF\nE0240\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "travix-datagram: line 3: \"bag" + NotADatagram);
-    const std::vector<nlohmann::json> objects = jsonLines(run.out);
-    ASSERT_EQ(objects.size(), 5u);
+    std::vector<nlohmann::json> objects = jsonLines(run.out);
+    ASSERT_EQ(objects.size(), 6u);
+    EXPECT_EQ(objects[1], (nlohmann::json{{"line", 3},
+                                          {"error", "\"bag\" is not a datagram: expected "
+                                                    "hexadecimal digits, at most FFFFFFFF"}}));
+    objects.erase(objects.begin() + 1);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(objects[i]["line"], (std::vector<int>{1, 4, 5, 6, 7}[i]));
 
     const nlohmann::json& chopconf = objects[0];
     EXPECT_EQ(chopconf["datagram"], "0849F5");
@@ -134,15 +275,19 @@ TEST(DecodeJson, OneObjectPerDatagramWithSettingsByField) {
     EXPECT_EQ(settings.size(), 7u); // constant off-time mode: no HDEC, HEND, HSTR
     EXPECT_EQ(
         settings["CHM"],
-        (nlohmann::json{{"control", "CbChopConfChm"}, {"value", 1}, {"caption", "const. Toff"}}));
+        (nlohmann::json{
+            {"control", "CbChopConfChm"}, {"value", 1}, {"code", 1}, {"caption", "const. Toff"}}));
     EXPECT_EQ(settings["TFD"]["caption"], "15 - 480 clk");
-    EXPECT_EQ(settings["OFFSET"],
-              (nlohmann::json{{"control", "EditChopConfSineWaveOffset"}, {"value", 0}}));
+    EXPECT_EQ(settings["TFD"]["code"], 15);
+    EXPECT_EQ(
+        settings["OFFSET"],
+        (nlohmann::json{{"control", "EditChopConfSineWaveOffset"}, {"value", 0}, {"code", 3}}));
     EXPECT_EQ(settings["TOFF"]["value"], 5);
     EXPECT_FALSE(settings.contains("HEND"));
 
     const nlohmann::json& coil = objects[1];
     EXPECT_EQ(coil["settings"]["MRES"]["value"], -7);
+    EXPECT_EQ(coil["settings"]["MRES"]["code"], 15);
     EXPECT_TRUE(coil["settings"]["MRES"]["caption"].is_null());
     EXPECT_EQ(coil["coilCurrent"], true);
     EXPECT_EQ(coil["note"], "This can also be coil current data.");
@@ -152,11 +297,123 @@ TEST(DecodeJson, OneObjectPerDatagramWithSettingsByField) {
     EXPECT_EQ(objects[2]["settings"]["MRES"]["caption"], "Fullstep");
 
     EXPECT_EQ(objects[3],
-              (nlohmann::json{{"datagram", "04FFFF"}, {"word", 0x4FFFF}, {"register", nullptr}}));
+              (nlohmann::json{
+                  {"line", 6}, {"datagram", "04FFFF"}, {"word", 0x4FFFF}, {"register", nullptr}}));
 
     // Captions reach JSON in UTF-8.
     EXPECT_EQ(objects[4]["settings"]["TS2G"]["caption"], "2 - 1.25\u00B5s");
     EXPECT_EQ(objects[4]["settings"]["VSENSE"]["caption"], "165mV");
 }
+
+} // namespace
+
+namespace {
+
+TEST(DecodeJson, OperandsCarryTheirArgumentNumberAndHighBitsAreGiven) {
+    const ToolRun run = runTool({"decode", "--json", "8", "x", "FFF00008"});
+    const std::vector<nlohmann::json> objects = jsonLines(run.out);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0]["argument"], 1);
+    EXPECT_FALSE(objects[0].contains("line"));
+    EXPECT_FALSE(objects[0].contains("ignoredBits"));
+    EXPECT_EQ(objects[1]["argument"], 2);
+    EXPECT_TRUE(objects[1]["error"].is_string());
+    EXPECT_EQ(objects[2]["ignoredBits"], "FFF00000");
+    EXPECT_EQ(objects[2]["settings"]["MRES"]["caption"], "Fullstep");
+}
+
+// An error message that quotes control characters stays one valid JSON line.
+TEST(DecodeJson, ErrorObjectOfAnEscapedInputIsValidJson) {
+    const ToolRun run = runTool({"decode", "--json"}, std::string("\x1B\"\0z\n", 5));
+    const std::vector<nlohmann::json> objects = jsonLines(run.out);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]["error"], "\"\\x1B\\\"\\x00z\" is not a datagram: expected hexadecimal "
+                                   "digits, at most FFFFFFFF");
+}
+
+struct CsvCase {
+    const char* name;
+    std::string column;
+    std::string input;
+    std::vector<std::string> datagrams; // as decode prints them, in order
+    std::string err;
+    int status;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const CsvCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecodeCsv : public testing::TestWithParam<CsvCase> {};
+
+TEST_P(DecodeCsv, ReadsTheDatagramOfOneColumn) {
+    const CsvCase& c = GetParam();
+    const ToolRun run = runTool({"decode", "--json", "--csv", c.column}, c.input);
+    std::vector<std::string> datagrams;
+    for (const nlohmann::json& object : jsonLines(run.out)) {
+        if (object.contains("datagram"))
+            datagrams.push_back(object["datagram"]);
+    }
+    EXPECT_EQ(datagrams, c.datagrams);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+const std::string AnalyserExport = "\xEF\xBB\xBFTime [s],Packet ID,MOSI,MISO\r\n"
+                                   "0.000012,0,0x080180,0x000000\r\n"
+                                   "0.000031,1,0x00008,0x000000\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, DecodeCsv,
+    testing::Values(
+        CsvCase{"Column_named_in_the_header_any_case",
+                "mosi",
+                AnalyserExport,
+                {"080180", "000008"},
+                "",
+                0},
+        CsvCase{
+            "Column_by_number_skips_the_header", "3", AnalyserExport, {"080180", "000008"}, "", 0},
+        CsvCase{
+            "Column_by_number_without_header", "2", "1,8\n2,80180\n", {"000008", "080180"}, "", 0},
+        CsvCase{"CR_only_line_ends_and_blank_lines",
+                "MOSI",
+                "MOSI\r\r0x8\r 0x80180 \r",
+                {"000008", "080180"},
+                "",
+                0},
+        CsvCase{"Quoted_fields_with_commas_and_quotes",
+                "data",
+                "\"a,\"\"b\",\"data\"\n\"x,y\",\"0x8\"\n",
+                {"000008"},
+                "",
+                0},
+        CsvCase{"Record_without_the_column",
+                "MOSI",
+                "t,MOSI\n1,8\n2\n3,80180\n",
+                {"000008", "080180"},
+                "travix-datagram: line 3: the record has no column \"MOSI\" (column 2)\n",
+                1},
+        CsvCase{"Empty_field",
+                "2",
+                "1,8\n2, \n",
+                {"000008"},
+                "travix-datagram: line 2: the column 2 is empty\n",
+                1},
+        CsvCase{"Field_that_is_no_datagram",
+                "2",
+                "1,8\n2,0xZZ\n",
+                {"000008"},
+                "travix-datagram: line 2: \"0xZZ" + NotADatagram,
+                1},
+        CsvCase{"Header_without_the_column_ends_the_input",
+                "MOSI",
+                "Time,MISO\n1,8\n",
+                {},
+                "travix-datagram: line 1: the header has no column \"MOSI\"; its columns are "
+                "\"Time\", \"MISO\"\n",
+                1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

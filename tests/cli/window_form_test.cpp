@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 // The table generated from the window's own form must fit the register
 // layouts: every setting has its control, lists have exactly one caption per
@@ -42,19 +44,41 @@ TEST(WindowForm, EverySettingOfTheLayoutsMatchesItsControl) {
     }
 }
 
-// Captions are typed loosely (any case, runs of spaces as one), so they must
-// stay distinct in that form too.
+// Captions are typed loosely (any case, runs of spaces as one, "us" for the
+// micro sign, a number without its unit), so every form in which one may be
+// typed must name that entry only.
 TEST(WindowForm, CaptionsAreDistinctWithinEachListAsTyped) {
     for (RegisterId id : AllRegisters) {
         for (const FieldLayout& layout : registerLayout(id)) {
             const auto captions = entryCaptions(layout.setting);
-            for (std::size_t i = 0; i < captions.size(); ++i) {
-                for (std::size_t j = i + 1; j < captions.size(); ++j)
-                    EXPECT_NE(looseForm(captions[i]), looseForm(captions[j]))
-                        << layout.setting.control;
+            std::vector<std::string> typed;
+            for (std::string_view caption : captions) {
+                typed.push_back(captionKey(caption));
+                if (const std::string number = captionNumber(caption);
+                    !number.empty() && number != captionKey(caption))
+                    typed.push_back(number);
             }
+            std::sort(typed.begin(), typed.end());
+            EXPECT_EQ(std::adjacent_find(typed.begin(), typed.end()), typed.end())
+                << layout.setting.control;
         }
     }
+}
+
+// The lists whose captions are numbers, where a typed number means a
+// caption: the numbers users type there must not read as an index.
+TEST(WindowForm, ListsWithNumericCaptionsAreThoseOfNumbersAndUnits) {
+    std::vector<std::string> numeric;
+    for (RegisterId id : AllRegisters) {
+        for (const FieldLayout& layout : registerLayout(id)) {
+            const auto captions = entryCaptions(layout.setting);
+            if (std::any_of(captions.begin(), captions.end(), [](std::string_view caption) {
+                    return !captionNumber(caption).empty();
+                }))
+                numeric.emplace_back(layout.setting.field);
+        }
+    }
+    EXPECT_EQ(numeric, (std::vector<std::string>{"MRES", "TBL", "HDEC", "SEDN", "SEUP", "VSENSE"}));
 }
 
 } // namespace
