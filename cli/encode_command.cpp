@@ -49,7 +49,7 @@ class StartingWords {
         if (path == StandardInputName)
             return loadLines(*in.rdbuf(), "standard input");
         FdReadBuffer file{std::string(path)};
-        return loadLines(file, quoted(path));
+        return loadLines(file, quoted(path, PathTextLength));
     }
 
   private:

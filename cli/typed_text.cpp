@@ -52,12 +52,12 @@ struct Escaped {
     bool cut;
 };
 
-Escaped escapeAndCut(std::string_view text) {
+Escaped escapeAndCut(std::string_view text, std::size_t length) {
     Escaped result{{}, false};
     char buffer[4];
     for (char c : text) {
         const std::string_view piece = escapedByte(static_cast<unsigned char>(c), buffer);
-        if (result.text.size() + piece.size() > MessageTextLength) {
+        if (result.text.size() + piece.size() > length) {
             result.cut = true;
             break;
         }
@@ -158,15 +158,15 @@ std::string captionNumber(std::string_view caption) {
     return key.substr(0, end);
 }
 
-std::string escaped(std::string_view text) {
-    Escaped result = escapeAndCut(text);
+std::string escaped(std::string_view text, std::size_t length) {
+    Escaped result = escapeAndCut(text, length);
     if (result.cut)
         result.text += cutNote(text);
     return result.text;
 }
 
-std::string quoted(std::string_view text) {
-    const Escaped result = escapeAndCut(text);
+std::string quoted(std::string_view text, std::size_t length) {
+    const Escaped result = escapeAndCut(text, length);
     return "\"" + result.text + "\"" + (result.cut ? cutNote(text) : std::string());
 }
 

@@ -42,12 +42,14 @@ std::optional<int> parseInteger(std::string_view text);
 // Outside input as a message shows it: printable ASCII as it is, a quote and
 // a backslash escaped with a backslash, tab, CR and LF as \t, \r and \n, and
 // every other byte (control characters, escape sequences, anything beyond
-// ASCII) as \xNN. A text of more than MessageTextLength characters so written
-// is cut there and followed by "... (N bytes)".
+// ASCII) as \xNN. A text of more than `length` characters so written is cut
+// there and followed by "... (N bytes)".
 inline constexpr std::size_t MessageTextLength = 40;
-std::string escaped(std::string_view text);
+// A file's name is the user's own and is cut only when absurd.
+inline constexpr std::size_t PathTextLength = 1024;
+std::string escaped(std::string_view text, std::size_t length = MessageTextLength);
 
 // The escaped text in double quotes, the cut outside them: "0x12G".
-std::string quoted(std::string_view text);
+std::string quoted(std::string_view text, std::size_t length = MessageTextLength);
 
 } // namespace travix::cli

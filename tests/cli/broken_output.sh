@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Every command of travix-datagram, and --help, on a standard output that
+# refuses its bytes: a full device and a pipe whose reader has gone. Each must
+# end with status 5 and say why, and not die by SIGPIPE (status 141).
+#   broken_output.sh TOOL INPUT
+set -uo pipefail
+tool=$1
+input=$2
+failures=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# One row per command: its arguments, and whether it reads INPUT.
+rows=(
+    "decode|yes"
+    "decode --json|yes"
+    "encode TOFF=3|no"
+    "current --rsense 0.33 --rms 0.5|no"
+    "--help|no"
+    "--version|no"
+)
+
+check() {
+    local what=$1 status=$2 err=$3 reason=$4
+    if [[ $status != 5 || $err != "travix-datagram: cannot write to standard output: $reason" ]]; then
+        echo "FAIL: $what: status $status, standard error: $err" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+for row in "${rows[@]}"; do
+    IFS='|' read -r args reads <<<"$row"
+    read -ra argv <<<"$args"
+    source=/dev/null
+    [[ $reads == yes ]] && source=$input
+
+    err=$("$tool" "${argv[@]}" <"$source" 2>&1 >/dev/full)
+    check "$args > /dev/full" $? "$err" "No space left on device"
+
+    # The reader quits at once; the tool starts writing after it has gone.
+    { sleep 0.2; "$tool" "${argv[@]}" <"$source" 2>"$scratch/err"; echo $? >"$scratch/status"; } | :
+    check "$args | (closed)" "$(<"$scratch/status")" "$(<"$scratch/err")" "Broken pipe"
+done
+exit $((failures > 0))
