@@ -23,7 +23,9 @@ std::string ignoredBitsNote() {
 }
 
 // One text per code of every setting, made once: every row a setting can
-// print is known before the first datagram, so printing one is a copy.
+// print is known before the first datagram, so printing one is a copy. The
+// texts are found by value (the values of a field's codes are a run of
+// integers under every code rule), which spares the code's computation.
 class PerSettingCode {
   public:
     using Make = std::function<std::string(const FieldLayout&, std::uint32_t code)>;
@@ -31,33 +33,49 @@ class PerSettingCode {
     explicit PerSettingCode(const Make& make) {
         for (RegisterId id : AllRegisters) {
             for (const FieldLayout& layout : registerLayout(id)) {
-                first_[index(id)].push_back(texts_.size());
                 const std::uint32_t codes = std::uint32_t{1} << settingCodeWidth(layout);
+                int least = settingValueOfCode(layout, 0);
+                for (std::uint32_t code = 1; code < codes; ++code)
+                    least = std::min(least, settingValueOfCode(layout, code));
+                const std::size_t first = texts_.size();
+                texts_.resize(first + codes);
                 for (std::uint32_t code = 0; code < codes; ++code)
-                    texts_.push_back(make(layout, code));
+                    texts_[first + static_cast<std::size_t>(settingValueOfCode(layout, code) -
+                                                            least)] = make(layout, code);
+                starts_[index(id)].push_back({first, least});
             }
         }
     }
 
     const std::string& at(RegisterId id, const Assignment& assignment) const {
-        const std::span<const FieldLayout> layout = registerLayout(id);
-        auto position = static_cast<std::size_t>(assignment.layout - layout.data());
-        if (position >= layout.size())
-            position = static_cast<std::size_t>(
-                std::find_if(layout.begin(), layout.end(),
-                             [&](const FieldLayout& l) {
-                                 return l.setting.control == assignment.layout->setting.control;
-                             }) -
-                layout.begin());
-        return texts_[first_[index(id)][position] +
-                      settingCode(*assignment.layout, assignment.value)];
+        const Start& start = starts_[index(id)][position(id, *assignment.layout)];
+        return texts_[start.first + static_cast<std::size_t>(assignment.value - start.least)];
     }
 
   private:
+    struct Start {
+        std::size_t first; // the text of the least value
+        int least;
+    };
+
     static std::size_t index(RegisterId id) { return static_cast<std::size_t>(id); }
 
+    // The setting's position in its register's layout.
+    static std::size_t position(RegisterId id, const FieldLayout& setting) {
+        const std::span<const FieldLayout> layout = registerLayout(id);
+        const auto position = static_cast<std::size_t>(&setting - layout.data());
+        if (position < layout.size())
+            return position;
+        return static_cast<std::size_t>(std::find_if(layout.begin(), layout.end(),
+                                                     [&](const FieldLayout& l) {
+                                                         return l.setting.control ==
+                                                                setting.setting.control;
+                                                     }) -
+                                        layout.begin());
+    }
+
     std::vector<std::string> texts_;
-    std::array<std::vector<std::size_t>, AllRegisters.size()> first_;
+    std::array<std::vector<Start>, AllRegisters.size()> starts_;
 };
 
 std::string padded(std::string_view text, std::size_t width) {
@@ -139,13 +157,20 @@ class TextDecodeWriter : public DecodeWriter {
     bool first_ = true;
 };
 
-// RapidJSON's writer with one addition: members serialized beforehand (by the
-// writer itself) go into the object being written in one copy each. Writing
-// a setting's member key by key costs more than all the rest of a datagram's
-// object; every one of them is known before the first datagram.
+// RapidJSON's writer with one addition: keys and members serialized
+// beforehand (by the writer itself) go into the object being written in one
+// copy each. Escaping the same names again for every datagram would cost
+// more than all the rest of its object; every one of them is known before
+// the first datagram.
 class MemberWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
   public:
     using Writer::Writer;
+
+    // A key, serialized with its quotes.
+    void RawKey(std::string_view key) {
+        Prefix(rapidjson::kStringType);
+        std::memcpy(os_->Push(key.size()), key.data(), key.size());
+    }
 
     // One whole "key":value member, into the object that is open.
     void RawMember(std::string_view member) {
@@ -175,6 +200,14 @@ template <typename Writer> void writeString(Writer& writer, std::string_view tex
     writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
+// A key serialized on its own: "datagram".
+std::string serializedKey(std::string_view key) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writeString(writer, key);
+    return {buffer.GetString(), buffer.GetSize()};
+}
+
 class JsonDecodeWriter : public DecodeWriter {
   public:
     explicit JsonDecodeWriter(OutputBuffer& out)
@@ -193,16 +226,16 @@ class JsonDecodeWriter : public DecodeWriter {
         start(place);
         const auto* datagram = std::get_if<DecodedRegister>(&result);
         const std::uint32_t word = datagram ? datagram->word : std::get<NoRegister>(result).word;
-        key("datagram");
+        writer_.RawKey(keys_.datagram);
         string(hexText(word));
-        key("word");
+        writer_.RawKey(keys_.word);
         writer_.Uint(word);
         if (datagram)
             writeRegister(*datagram);
         else
             writer_.RawMember(noRegister_);
         if (word & IgnoredBits) {
-            key("ignoredBits");
+            writer_.RawKey(keys_.ignoredBits);
             string(hexText(word & IgnoredBits));
         }
         finish();
@@ -210,7 +243,7 @@ class JsonDecodeWriter : public DecodeWriter {
 
     void writeError(const InputPlace& place, std::string_view message) override {
         start(place);
-        key("error");
+        writer_.RawKey(keys_.error);
         string(message);
         finish();
     }
@@ -239,9 +272,16 @@ class JsonDecodeWriter : public DecodeWriter {
         });
     }
 
-    void key(std::string_view name) {
-        writer_.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
-    }
+    // The keys of a datagram's object, serialized once.
+    struct Keys {
+        std::string line = serializedKey("line");
+        std::string argument = serializedKey("argument");
+        std::string datagram = serializedKey("datagram");
+        std::string word = serializedKey("word");
+        std::string settings = serializedKey("settings");
+        std::string ignoredBits = serializedKey("ignoredBits");
+        std::string error = serializedKey("error");
+    };
 
     void string(std::string_view text) { writeString(writer_, text); }
 
@@ -249,7 +289,7 @@ class JsonDecodeWriter : public DecodeWriter {
         buffer_.Clear();
         writer_.Reset(buffer_);
         writer_.StartObject();
-        key(place.kind == InputPlace::Kind::Line ? "line" : "argument");
+        writer_.RawKey(place.kind == InputPlace::Kind::Line ? keys_.line : keys_.argument);
         writer_.Uint64(place.number);
     }
 
@@ -261,7 +301,7 @@ class JsonDecodeWriter : public DecodeWriter {
 
     void writeRegister(const DecodedRegister& datagram) {
         writer_.RawMember(registers_[static_cast<std::size_t>(datagram.id)]);
-        key("settings");
+        writer_.RawKey(keys_.settings);
         writer_.StartObject();
         for (const Assignment& assignment : datagram.assignments)
             writer_.RawMember(settings_.at(datagram.id, assignment));
@@ -274,6 +314,7 @@ class JsonDecodeWriter : public DecodeWriter {
     }
 
     OutputBuffer& out_;
+    const Keys keys_;
     PerSettingCode settings_;
     std::string noRegister_;
     std::array<std::string, AllRegisters.size()> registers_;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstring>
 #include <ostream>
-#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Collects a command's output and hands it to the stream in blocks, one
 // write per block however many lines it holds, which is what lets a stream
@@ -14,11 +15,19 @@ class OutputBuffer {
   public:
     static constexpr std::size_t BlockSize = 65536;
 
-    explicit OutputBuffer(std::ostream& out) : out_(out) { bytes_.reserve(2 * BlockSize); }
+    explicit OutputBuffer(std::ostream& out) : out_(out), bytes_(2 * BlockSize) {}
 
     void append(std::string_view text) {
-        bytes_ += text;
-        if (bytes_.size() >= BlockSize)
+        if (text.size() > bytes_.size() - filled_) {
+            writeBlock();
+            if (text.size() >= bytes_.size()) {
+                write(text);
+                return;
+            }
+        }
+        std::memcpy(bytes_.data() + filled_, text.data(), text.size());
+        filled_ += text.size();
+        if (filled_ >= BlockSize)
             writeBlock();
     }
 
@@ -32,19 +41,20 @@ class OutputBuffer {
 
   private:
     void writeBlock() {
-        if (bytes_.empty())
-            return;
-        // Emptied even when the write throws: the bytes are lost either way,
-        // and a later flush must not try them again.
-        struct Emptied {
-            std::string& bytes;
-            ~Emptied() { bytes.clear(); }
-        } emptied{bytes_};
-        out_.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+        // Emptied before the write: when it throws, the bytes are lost either
+        // way, and a later flush must not try them again.
+        const std::size_t filled = std::exchange(filled_, 0);
+        if (filled > 0)
+            write({bytes_.data(), filled});
+    }
+
+    void write(std::string_view bytes) {
+        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     std::ostream& out_;
-    std::string bytes_;
+    std::vector<char> bytes_;
+    std::size_t filled_ = 0;
 };
 
 } // namespace travix::cli
