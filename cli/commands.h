@@ -12,23 +12,27 @@
 // `out`.
 namespace travix::cli {
 
-// decode [--json] [HEX ...]: the settings each datagram holds. With no HEX
-// operands the datagrams are read from `in`, one per line. A malformed
-// datagram is reported on `err` with its line (or argument) number and the
-// rest are still decoded; the status is then Failure.
+// decode [--json] [--csv COLUMN] [HEX | - ...]: the settings and codes each
+// datagram holds. With no HEX operands, or for "-", the datagrams are read
+// from `in`, one per line (or from one column of CSV). A malformed datagram
+// is reported on `err` with its line (or argument) number, in order with the
+// output, and the rest are still decoded; the status is then Failure.
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err);
 
-// encode REGISTER [SETTING=VALUE ...]: the register's datagram for the
-// window's initial settings with the given ones applied, printed as the
-// register display shows it.
+// encode [--from HEX] [--from-file FILE] [REGISTER] [SETTING=VALUE ...]: the
+// datagrams for the window's initial settings, or those the given datagrams
+// hold, with the given settings applied; the register's datagram as the
+// register display shows it, or without REGISTER all five. A bad line of a
+// --from-file is a Failure, with nothing on `out`.
 ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err);
 
 // current --rsense OHMS (--cs N --vsense MILLIVOLTS | --rms A | --peak A): the
 // RMS and peak coil current of a current scale and sense range, or the current
 // scale and sense range that come closest to a wanted current without
-// exceeding it. A current no setting reaches is a Failure, with nothing on `out`.
+// exceeding it, with the SGCSCONF and DRVCONF words they give. A current no
+// setting reaches is a Failure, with nothing on `out`.
 ExitStatus runCurrent(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                       std::ostream& err);
 

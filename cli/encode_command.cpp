@@ -147,12 +147,10 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
     std::vector<SettingAssignment> given;
     for (std::size_t i = firstSetting; i < operands.size(); ++i)
         given.push_back(only ? parseAssignment(*only, operands[i]) : parseAssignment(operands[i]));
-    const auto fromFiles =
-        std::count_if(commandLine.repeated().begin(), commandLine.repeated().end(),
-                      [](const OptionValue& o) { return o.option == "--from-file"; });
-    if (fromFiles > 1 &&
-        std::any_of(commandLine.repeated().begin(), commandLine.repeated().end(),
-                    [](const OptionValue& o) { return o.value == StandardInputName; }))
+    if (std::count_if(commandLine.repeated().begin(), commandLine.repeated().end(),
+                      [](const OptionValue& o) {
+                          return o.option == "--from-file" && o.value == StandardInputName;
+                      }) > 1)
         throw UsageError("standard input (-) can be read only once");
 
     RegisterValues values;

@@ -44,9 +44,6 @@ std::string commandNameList() {
     return list;
 }
 
-// The one place that turns a command's outcome into the exit status: an
-// error that ends a command early is reported here for every command, and
-// any other exception is ours.
 ExitStatus runCommand(const Command& command, std::span<const std::string_view> args,
                       std::istream& in, std::ostream& out, std::ostream& err) {
     if (asksForHelp(args)) {
@@ -82,6 +79,9 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
 
 } // namespace
 
+// The one place that turns a command's outcome into the exit status: an
+// error that ends a command early is reported here for every command and
+// for --help and --version, and any other exception is ours.
 int runTool(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
             std::ostream& err) {
     // A stream buffer that cannot write throws, and the stream passes its

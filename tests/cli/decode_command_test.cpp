@@ -1,5 +1,7 @@
 #include "tool_run.h"
 
+#include "cli/errors.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -414,6 +416,129 @@ INSTANTIATE_TEST_SUITE_P(
                 "travix-datagram: line 1: the header has no column \"MOSI\"; its columns are "
                 "\"Time\", \"MISO\"\n",
                 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Counts the writes that reach it, as a pipe would see them.
+class CountingBuffer : public std::stringbuf {
+  public:
+    int writes = 0;
+
+  protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        ++writes;
+        inWrite_ = true;
+        const std::streamsize written = std::stringbuf::xsputn(text, count);
+        inWrite_ = false;
+        return written;
+    }
+    // A single character; the string buffer's own growth within a write is
+    // no write of its own.
+    int_type overflow(int_type c) override {
+        writes += inWrite_ ? 0 : 1;
+        return std::stringbuf::overflow(c);
+    }
+
+  private:
+    bool inWrite_ = false;
+};
+
+TEST(DecodeOutput, GoesOutInBlocksNotLineByLine) {
+    std::string input;
+    for (int i = 0; i < 4000; ++i)
+        input += "80180\n";
+    std::istringstream in(input);
+    CountingBuffer buffer;
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    const std::vector<std::string_view> args{"decode"};
+    EXPECT_EQ(travix::cli::runTool(args, in, out, err), 0);
+    const std::size_t bytes = buffer.str().size();
+    EXPECT_EQ(bytes, 4000 * (Chopconf80180.size() + 1) - 1);
+    EXPECT_LE(buffer.writes, static_cast<int>(bytes / 65536) + 2);
+}
+
+// Standard output and standard error on one terminal: each message comes
+// after the output of the lines before it.
+TEST(DecodeOutput, MessagesKeepTheirPlaceAmongTheResults) {
+    std::istringstream in("8\nzz\n80180\n");
+    std::stringbuf terminal;
+    std::ostream out(&terminal);
+    std::ostream err(&terminal);
+    const std::vector<std::string_view> args{"decode"};
+    EXPECT_EQ(travix::cli::runTool(args, in, out, err), 1);
+    EXPECT_EQ(terminal.str(), DrvctrlFullstep + "travix-datagram: line 2: \"zz" + NotADatagram +
+                                  "\n" + Chopconf80180);
+}
+
+// A stream buffer that fails as the tool's own do, with the reason.
+class FailingBuffer : public std::streambuf {
+  protected:
+    int_type underflow() override {
+        throw travix::cli::ReadError("cannot read standard input: Is a directory");
+    }
+    std::streamsize xsputn(const char*, std::streamsize) override {
+        throw travix::cli::WriteError("cannot write to standard output: No space left on device");
+    }
+    int_type overflow(int_type) override { return xsputn(nullptr, 0); }
+};
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool failingInput; // else the output fails
+    int status;
+    std::string err;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StreamFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(StreamFailure, EndsTheCommandWithItsOwnStatusAndReason) {
+    const FailureCase& c = GetParam();
+    FailingBuffer failing;
+    std::istringstream goodIn("8\n");
+    std::ostringstream goodOut;
+    std::istream badIn(&failing);
+    std::ostream badOut(&failing);
+    std::ostringstream err;
+    const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+    const int status = travix::cli::runTool(args, c.failingInput ? badIn : goodIn,
+                                            c.failingInput ? goodOut : badOut, err);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(err.str(), "travix-datagram: " + c.err + "\n");
+}
+
+const std::string NoSpace = "cannot write to standard output: No space left on device";
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StreamFailure,
+    testing::Values(
+        FailureCase{
+            "Decode_input", {"decode"}, true, 4, "cannot read standard input: Is a directory"},
+        FailureCase{"Encode_from_standard_input",
+                    {"encode", "--from-file", "-"},
+                    true,
+                    4,
+                    "cannot read standard input: Is a directory"},
+        FailureCase{"Decode_output", {"decode"}, false, 5, NoSpace},
+        FailureCase{"Decode_json_output", {"decode", "--json", "8"}, false, 5, NoSpace},
+        FailureCase{"Encode_output", {"encode", "TOFF=1"}, false, 5, NoSpace},
+        FailureCase{"Current_output",
+                    {"current", "--rsense", "1", "--cs", "1", "--vsense", "310"},
+                    false,
+                    5,
+                    NoSpace},
+        FailureCase{"Help_output", {"--help"}, false, 5, NoSpace},
+        FailureCase{"Command_help_output", {"encode", "--help"}, false, 5, NoSpace},
+        FailureCase{"Version_output", {"--version"}, false, 5, NoSpace}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -198,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--from", "0x12G", "DRVCTRL"},
                         "--from takes a datagram: \"0x12G\" is not a datagram: expected "
                         "hexadecimal digits, at most FFFFFFFF"},
+        EncodeErrorCase{"Standard_input_as_two_files",
+                        {"--from-file", "-", "--from-file=-"},
+                        "standard input (-) can be read only once"},
         EncodeErrorCase{"From_that_selects_no_register",
                         {"--from", "4FFFF"},
                         "--from 4FFFF: 04FFFF selects no register"},
