@@ -2,7 +2,6 @@
 
 #include "model/field_codes.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace travix {
@@ -14,15 +13,15 @@ RegisterWord composeWord(RegisterId id, std::span<const int> values) {
 }
 
 std::string hexText(RegisterWord word) {
-    char digits[8];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, word, 16);
-    std::string text(digits, end);
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'f')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (text.size() < 6)
-        text.insert(0, 6 - text.size(), '0');
+    // Written digit by digit from the right into a short string's own buffer:
+    // a stream of decoded datagrams calls this once per line.
+    constexpr char Digits[] = "0123456789ABCDEF";
+    std::size_t length = 6;
+    while (length < 8 && (word >> (4 * length)) != 0)
+        ++length;
+    std::string text(length, '0');
+    for (std::size_t i = length; i-- > 0; word >>= 4)
+        text[i] = Digits[word & 0xF];
     return text;
 }
 
