@@ -70,7 +70,13 @@ TFormConfigTravik::TFormConfigTravik(QWidget* parent)
     FormCreate();
 }
 
-TFormConfigTravik::~TFormConfigTravik() = default;
+TFormConfigTravik::~TFormConfigTravik() {
+    // Taking a shown window down moves the focus out of its controls, and a
+    // control left may rewrite its text; its handler must not run on a window
+    // whose parts are already gone.
+    for (QObject* control : findChildren<QObject*>())
+        disconnect(control, nullptr, this, nullptr);
+}
 
 std::vector<TFormConfigTravik::RegisterPart> TFormConfigTravik::findRegisterParts() const {
     const auto part = [this](RegisterId id, QWidget* page, QLabel* hexField, QLabel* binaryField,

@@ -14,7 +14,7 @@ const char* classNameOf(travix::SettingKind kind) {
     case travix::SettingKind::Check:
         return QCheckBox::staticMetaObject.className();
     case travix::SettingKind::Spin:
-        return QSpinBox::staticMetaObject.className();
+        return TSpinEdit::staticMetaObject.className();
     }
     throw std::logic_error("Unknown setting kind.");
 }
@@ -57,7 +57,7 @@ int SettingControl::value() const {
     case travix::SettingKind::Check:
         return as<QCheckBox>()->isChecked() ? 1 : 0;
     case travix::SettingKind::Spin:
-        return as<QSpinBox>()->value();
+        return as<TSpinEdit>()->value();
     }
     throw std::logic_error("Unknown setting kind.");
 }
@@ -71,7 +71,7 @@ void SettingControl::apply(int value) const {
         as<QCheckBox>()->setChecked(value != 0);
         break;
     case travix::SettingKind::Spin:
-        as<QSpinBox>()->setValue(value);
+        as<TSpinEdit>()->setValue(value);
         break;
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "controls/SpinEdit.h"
 #include "model/register_words.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QList>
 #include <QPointer>
-#include <QSpinBox>
 
 class QLabel;
 
@@ -35,7 +35,7 @@ class SettingControl {
 
     // Runs handler whenever the setting changes: a list when the user picks an
     // entry, a check box on every change of its state, a spin box on every
-    // change of its value.
+    // change of its text.
     template <class Receiver> void onChange(Receiver* receiver, void (Receiver::*handler)()) const {
         switch (layout().setting.kind) {
         case travix::SettingKind::List:
@@ -45,7 +45,7 @@ class SettingControl {
             QObject::connect(as<QCheckBox>(), &QCheckBox::toggled, receiver, handler);
             break;
         case travix::SettingKind::Spin:
-            QObject::connect(as<QSpinBox>(), &QSpinBox::valueChanged, receiver, handler);
+            QObject::connect(as<TSpinEdit>(), &TSpinEdit::changed, receiver, handler);
             break;
         }
     }

@@ -27,7 +27,7 @@ SKIPPED = 77
 ROLE_OF_CLASS = {
     "QComboBox": "combo box",
     "QCheckBox": "check box",
-    "QSpinBox": "spin button",
+    "TSpinEdit": "spin button",
     "TFloatSpinEdit": "spin button",
     "QLineEdit": "text",
     "QPushButton": "push button",

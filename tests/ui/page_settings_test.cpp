@@ -2,7 +2,9 @@
 
 #include "ui/RegisterPage.h"
 
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -62,6 +64,36 @@ TEST_F(UpdateGuard, HoldsTheWordUntilThePageHandlerRuns) {
     EXPECT_EQ(window->DrvCtrl, 0x00309u) << "no resolution selected gives MRES 9";
     EXPECT_EQ(text(QStringLiteral("StaticDrvCtrlHex")), QStringLiteral(" 000309"));
 }
+
+struct LeftFieldCase {
+    const char* name;
+    const char* control;
+    const char* typed;
+};
+
+void PrintTo(const LeftFieldCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// Texts that leaving the field rewrites, which fires the field's change event.
+const LeftFieldCase LeftFieldCases[] = {
+    {"ClearedSpinBox", "EditChopConfHEnd", "\b"},
+    {"SignedSpinValue", "EditSGSConfCurrentScale", "+7"},
+};
+
+class TakenDown : public WindowFixture, public ::testing::WithParamInterface<LeftFieldCase> {};
+
+// Deleting a shown window moves the focus out of the field; no handler may run
+// on the half-deleted window (the sanitizer build sees one that does).
+TEST_P(TakenDown, WithTheFocusInAFieldThatLeavingRewrites) {
+    const LeftFieldCase& row = GetParam();
+    typeInto(QString::fromLatin1(row.control), QString::fromLatin1(row.typed));
+    ASSERT_TRUE(control<QWidget>(QString::fromLatin1(row.control))->hasFocus());
+    window.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, TakenDown, ::testing::ValuesIn(LeftFieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageSettings, AControlOfTheWrongKindIsAFault) {
     QWidget form;

@@ -28,7 +28,7 @@ void PrintTo(const MissingCase& row, std::ostream* out) {
 const MissingCase MissingCases[] = {
     {"RenamedSpinBox", "EditChopConfHEnd",
      [](QWidget* control) { control->setObjectName(QStringLiteral("EditChopConfHEnding")); },
-     "The window has no QSpinBox named EditChopConfHEnd."},
+     "The window has no TSpinEdit named EditChopConfHEnd."},
     {"RemovedList", "CbSmartEnSEUP", [](QWidget* control) { delete control; },
      "The window has no QComboBox named CbSmartEnSEUP."},
     {"RemovedCheckBox", "CheckDrvConfSDOff", [](QWidget* control) { delete control; },
@@ -68,7 +68,7 @@ TEST_F(FoundPages, AControlRemovedLaterIsANamedError) {
         static_cast<void>(lost.value());
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "The window has lost its QSpinBox EditSGSConfSGT.");
+        EXPECT_STREQ(error.what(), "The window has lost its TSpinEdit EditSGSConfSGT.");
     }
     EXPECT_EQ(settingOf(page, *travix::findLayout("EditSGSConfCurrentScale")).value(), 0);
 }
