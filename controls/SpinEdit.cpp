@@ -41,7 +41,7 @@ QValidator::State TSpinEdit::validate(QString& input, int&) const {
         return QValidator::Acceptable;
     const std::optional<int> number = integerOf(input);
     return number && *number >= minimum() && *number <= maximum() ? QValidator::Acceptable
-                                                                   : QValidator::Invalid;
+                                                                  : QValidator::Invalid;
 }
 
 int TSpinEdit::valueFromText(const QString& text) const {

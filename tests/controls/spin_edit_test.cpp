@@ -88,8 +88,8 @@ const ChangeCase ChangeCases[] = {
     {"ValueFromCodeClamped", [](TSpinEdit& spin, QWidget&) { spin.setValue(99); }, "12", 12, 1},
     {"SameValueFromCode", [](TSpinEdit& spin, QWidget&) { spin.setValue(0); }, "0", 0, 0},
     {"LetterRefused", [](TSpinEdit& spin, QWidget&) { QTest::keyClicks(&spin, "x"); }, "0", 0, 0},
-    {"NumberAboveTheRangeRefused",
-     [](TSpinEdit& spin, QWidget&) { QTest::keyClicks(&spin, "13"); }, "1", 1, 1},
+    {"NumberAboveTheRangeRefused", [](TSpinEdit& spin, QWidget&) { QTest::keyClicks(&spin, "13"); },
+     "1", 1, 1},
     {"NonAsciiDigitRefused",
      [](TSpinEdit& spin, QWidget&) {
          QTest::sendKeyEvent(QTest::Click, &spin, Qt::Key_unknown, QStringLiteral("\u0663"), {});

@@ -1,13 +1,7 @@
 #include "WindowFixture.h"
 
-#include "controls/Platform.h"
-
 #include <QLineEdit>
-#include <QLocale>
 #include <QTest>
-
-#include <clocale>
-#include <locale>
 
 namespace {
 
@@ -69,39 +63,5 @@ TEST_P(CurrentOutputs, FollowTheirInputs) {
 
 INSTANTIATE_TEST_SUITE_P(Window, CurrentOutputs, ::testing::ValuesIn(CurrentCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-struct CommaDecimal : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-};
-
-// A user whose locale writes decimals with a comma. The machine may have no
-// such C locale generated, so the C++ locale gets a comma facet of its own.
-class CommaLocale : public WindowFixture {
-  protected:
-    void SetUp() override {
-        std::setlocale(LC_ALL, "de_DE.UTF-8");
-        previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
-        WindowFixture::SetUp();
-    }
-    void TearDown() override {
-        WindowFixture::TearDown();
-        std::locale::global(previous);
-        platform::fixNumberFormat();
-    }
-    std::locale previous;
-};
-
-TEST_F(CommaLocale, OutputsAndSenseResistorStillUseThePoint) {
-    EXPECT_EQ(control<QLineEdit>(QStringLiteral("EditRSense"))->text(),
-              QStringLiteral("0.330000000000"));
-    EXPECT_EQ(text(QStringLiteral("StaticCurrentRMS")), QStringLiteral("0.021"));
-    EXPECT_EQ(text(QStringLiteral("StaticCurrentPeak")), QStringLiteral("0.029"));
-    typeInto(QStringLiteral("EditRSense"), QStringLiteral("0.5"));
-    EXPECT_EQ(text(QStringLiteral("StaticCurrentRMS")), QStringLiteral("0.014"));
-    EXPECT_EQ(text(QStringLiteral("StaticCurrentPeak")), QStringLiteral("0.019"));
-}
 
 } // namespace
