@@ -286,9 +286,8 @@ TEST_F(DecoderPanel, WordOfNoRegisterChangesNothingAndReleasesTheGuard) {
 }
 
 TEST_F(DecoderPanel, EnterInTheFieldDoesNotDecode) {
-    EXPECT_FALSE(decodeButton()->isDefault());
-    EXPECT_FALSE(decodeButton()->autoDefault());
     typeDatagram(QStringLiteral("3FFFF"));
+    EXPECT_FALSE(decodeButton()->isDefault()) << "the window has a default button";
     const WindowState before = state();
     const int beeps = platform::beepCount();
 
@@ -300,6 +299,56 @@ TEST_F(DecoderPanel, EnterInTheFieldDoesNotDecode) {
     EXPECT_EQ(state(), before);
     EXPECT_EQ(platform::beepCount(), beeps);
 }
+
+struct ButtonKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* typed;
+    bool decodes; // else the error message shows
+};
+
+void PrintTo(const ButtonKeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const ButtonKeyCase ButtonKeys[] = {
+    {"ReturnDecodes", Qt::Key_Return, Qt::NoModifier, "C001F", true},
+    {"KeypadEnterDecodes", Qt::Key_Enter, Qt::KeypadModifier, "C001F", true},
+    {"SpaceDecodes", Qt::Key_Space, Qt::NoModifier, "C001F", true},
+    {"ReturnReportsAnEmptyField", Qt::Key_Return, Qt::NoModifier, "", false},
+    {"KeypadEnterReportsAnEmptyField", Qt::Key_Enter, Qt::KeypadModifier, "", false},
+};
+
+class KeyOnDecode : public DecoderPanel, public ::testing::WithParamInterface<ButtonKeyCase> {};
+
+// The focused button, reached from the field by Tab, takes Enter as a click.
+TEST_P(KeyOnDecode, PressesTheFocusedButtonAsAClick) {
+    const ButtonKeyCase& row = GetParam();
+    typeDatagram(QString::fromLatin1(row.typed));
+    QTest::keyClick(field(), Qt::Key_Tab);
+    ASSERT_TRUE(decodeButton()->hasFocus());
+    const WindowState before = state();
+    const int beeps = platform::beepCount();
+
+    const DialogAnswer answer;
+    QTest::keyClick(decodeButton(), row.key, row.modifiers);
+
+    if (row.decodes) {
+        EXPECT_EQ(answer.seen().count, 0) << answer.seen().message.toStdString();
+        EXPECT_EQ(window->SgsConf, 0xC001Fu);
+        EXPECT_EQ(pages()->currentIndex(), static_cast<int>(RegisterId::SgcsConf));
+        EXPECT_EQ(text(QStringLiteral("StaticCurrentRMS")), QStringLiteral("0.664"));
+    } else {
+        ASSERT_EQ(answer.seen().count, 1);
+        EXPECT_EQ(answer.seen().message, QStringLiteral("Something is wrong in the input data."));
+        EXPECT_EQ(state(), before);
+    }
+    EXPECT_EQ(platform::beepCount(), beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, KeyOnDecode, ::testing::ValuesIn(ButtonKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A failure while the page is being loaded (here: the page has lost a control)
 // reaches the default error display and must not leave the guard set. The

@@ -57,7 +57,8 @@ std::string ascii(int value) {
 // The user's locale for Qt, and a comma-decimal C and C++ locale beside it (the
 // machine may have no such C locale generated, so the C++ locale gets a comma
 // facet of its own), all set before the window is built.
-template <class Param> class UnderLocale : public WindowFixture, public ::testing::WithParamInterface<Param> {
+template <class Param>
+class UnderLocale : public WindowFixture, public ::testing::WithParamInterface<Param> {
   protected:
     void SetUp() override {
         const UserLocale& user = userLocale();
@@ -168,13 +169,13 @@ TEST_P(IntegerSpinBox, ShowsAsciiNumbersSteppedTypedAndDecoded) {
     EXPECT_EQ(shownValues(id), values);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UserLocale, IntegerSpinBox,
-    ::testing::Combine(::testing::ValuesIn(UserLocales), ::testing::ValuesIn(spinControls())),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + '_' +
-               std::string(std::get<1>(info.param).layout->setting.control);
-    });
+INSTANTIATE_TEST_SUITE_P(UserLocale, IntegerSpinBox,
+                         ::testing::Combine(::testing::ValuesIn(UserLocales),
+                                            ::testing::ValuesIn(spinControls())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + '_' +
+                                    std::string(std::get<1>(info.param).layout->setting.control);
+                         });
 
 class SenseResistorAndCurrent : public UnderLocale<UserLocale> {
   protected:
