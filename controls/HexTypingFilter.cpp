@@ -2,10 +2,13 @@
 
 #include "controls/Platform.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -23,12 +26,11 @@ bool passesTyped(const QString& typed) {
     });
 }
 
-// A character key held with Ctrl is a command, not typing; the clipboard's
-// other keys (Shift+Insert, Ctrl+Insert, Shift+Delete) are commands as well.
+// A character key held with Ctrl is a command, not typing: it arrives as a
+// control character (Ctrl+V, Ctrl+C, Ctrl+X among them). The clipboard's keys
+// that are no character (Shift+Insert, Ctrl+Insert, Shift+Delete) edit the
+// field as Delete does.
 bool isCommandKey(const QKeyEvent& key) {
-    if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Copy) ||
-        key.matches(QKeySequence::Cut))
-        return true;
     return key.modifiers().testFlag(Qt::ControlModifier) && key.key() < Qt::Key_Escape;
 }
 
@@ -42,6 +44,21 @@ bool passesKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Delete || passesTyped(key.text());
 }
 
+// The standard menu names each entry's shortcut after a tab: the first key of
+// its command, which for the clipboard and undo is a Ctrl key the field
+// refuses. Such an entry names no key; the others keep theirs.
+void dropRefusedShortcut(QAction* entry) {
+    const QString text = entry->text();
+    const qsizetype tab = text.indexOf(u'\t');
+    if (tab < 0)
+        return;
+    const QKeySequence shown(text.mid(tab + 1), QKeySequence::NativeText);
+    const bool passes = shown.count() == 1 && passesKey(QKeyEvent(QEvent::KeyPress, shown[0].key(),
+                                                                  shown[0].keyboardModifiers()));
+    if (!passes)
+        entry->setText(text.left(tab));
+}
+
 } // namespace
 
 THexTypingFilter::THexTypingFilter(QLineEdit* field) : QObject(field), field(field) {
@@ -53,6 +70,14 @@ bool THexTypingFilter::refuseKey(const QKeyEvent& key) const {
         return false;
     platform::beep();
     return true;
+}
+
+void THexTypingFilter::showContextMenu(const QContextMenuEvent& event) {
+    QMenu* menu = field->createStandardContextMenu();
+    for (QAction* entry : menu->actions())
+        dropRefusedShortcut(entry);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event.globalPos());
 }
 
 bool THexTypingFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -69,6 +94,9 @@ bool THexTypingFilter::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress:
         return refuseKey(static_cast<const QKeyEvent&>(*event));
+    case QEvent::ContextMenu:
+        showContextMenu(static_cast<const QContextMenuEvent&>(*event));
+        return true;
     case QEvent::InputMethod: {
         // An input method types too: its composed text passes the same filter.
         const auto& composed = static_cast<const QInputMethodEvent&>(*event);

@@ -2,16 +2,19 @@
 
 #include <QObject>
 
+class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
 
 // The typing filter of a field that takes a hexadecimal number. Hex digits of
 // either case, backspace, tab and enter pass, as do the keys that edit or move
-// without typing (Delete, the arrows, Home, End); any other character, a
-// character key held with Ctrl and the clipboard's keys are refused with a
-// beep. A refused key is claimed before the window's shortcuts see it, and an
-// input method's composed text follows the same rule. Text can still reach the
-// field by other means than typing, so whoever reads the field checks it.
+// without typing (Delete, the arrows, Home, End, and the clipboard's
+// Shift+Insert, Ctrl+Insert and Shift+Delete); any other character and any
+// character key held with Ctrl (Ctrl+V among them) are refused with a beep. A
+// refused key is claimed before the window's shortcuts see it, and an input
+// method's composed text follows the same rule. The field's context menu
+// names no shortcut that the field refuses. Text can still reach the field by
+// other means than typing, so whoever reads the field checks it.
 class THexTypingFilter : public QObject {
     Q_OBJECT
 
@@ -27,5 +30,7 @@ class THexTypingFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    const QLineEdit* field;
+    void showContextMenu(const QContextMenuEvent& event);
+
+    QLineEdit* field;
 };

@@ -1,11 +1,14 @@
 #include "controls/HexTypingFilter.h"
 #include "controls/Platform.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,8 +58,8 @@ void press(QWidget* target, const KeyCase& row) {
         QTest::keyClick(target, row.key, row.modifiers);
 }
 
-// Characters that are no hex digit, and the keys that would change the field
-// or the clipboard as commands.
+// Characters that are no hex digit, and the character keys held with Ctrl that
+// would change the field or the clipboard as commands.
 const KeyCase RefusedKeys[] = {
     {"LetterG", Qt::Key_G, Qt::NoModifier, nullptr},
     {"ShiftG", Qt::Key_G, Qt::ShiftModifier, "G"},
@@ -67,11 +70,8 @@ const KeyCase RefusedKeys[] = {
     {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
     {"CtrlV", Qt::Key_V, Qt::ControlModifier, nullptr},
     {"CtrlVAsItsControlCharacter", Qt::Key_V, Qt::ControlModifier, "\x16"},
-    {"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, nullptr},
     {"CtrlX", Qt::Key_X, Qt::ControlModifier, nullptr},
-    {"ShiftDelete", Qt::Key_Delete, Qt::ShiftModifier, nullptr},
     {"CtrlC", Qt::Key_C, Qt::ControlModifier, nullptr},
-    {"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, nullptr},
     {"CtrlZ", Qt::Key_Z, Qt::ControlModifier, nullptr},
     {"CtrlA", Qt::Key_A, Qt::ControlModifier, nullptr},
     {"CtrlWithAHexDigit", Qt::Key_1, Qt::ControlModifier, nullptr},
@@ -98,6 +98,89 @@ TEST_P(RefusedKey, BeepsAndChangesNeitherFieldNorClipboard) {
 
 INSTANTIATE_TEST_SUITE_P(Bare, RefusedKey, testing::ValuesIn(RefusedKeys),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ClipboardCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* field;
+    const char* clipboard;
+};
+
+void PrintTo(const ClipboardCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The clipboard's keys that are no character, with "AB" selected and "12" on
+// the clipboard.
+const ClipboardCase ClipboardKeys[] = {
+    {"ShiftInsertPastes", Qt::Key_Insert, Qt::ShiftModifier, "12", "12"},
+    {"CtrlInsertCopies", Qt::Key_Insert, Qt::ControlModifier, "AB", "AB"},
+    {"ShiftDeleteCuts", Qt::Key_Delete, Qt::ShiftModifier, "", "AB"},
+};
+
+class ClipboardKey : public HexTypingFilter, public testing::WithParamInterface<ClipboardCase> {};
+
+TEST_P(ClipboardKey, WorksWithoutABeep) {
+    const ClipboardCase& row = GetParam();
+    QTest::keyClicks(&field, QStringLiteral("AB"));
+    QTest::keyClick(&field, Qt::Key_Home, Qt::ShiftModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    const int beeps = platform::beepCount();
+
+    QTest::keyClick(&field, row.key, row.modifiers);
+
+    EXPECT_EQ(field.text(), QString::fromLatin1(row.field));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(row.clipboard));
+    EXPECT_EQ(platform::beepCount(), beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bare, ClipboardKey, testing::ValuesIn(ClipboardKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The field's context menu names only shortcuts that the field takes; its
+// entries still work.
+TEST_F(HexTypingFilter, ContextMenuNamesNoRefusedShortcut) {
+    QTest::keyClicks(&field, QStringLiteral("AB"));
+    QTest::keyClick(&field, Qt::Key_Home, Qt::ShiftModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    const auto openMenu = [this] {
+        const QPoint inside = field.rect().center();
+        QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, field.mapToGlobal(inside));
+        QApplication::sendEvent(&field, &opening);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_NE(menu, nullptr);
+        return menu;
+    };
+
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    int entries = 0;
+    for (const QAction* entry : menu->actions()) {
+        const QString text = entry->text();
+        entries += text.isEmpty() ? 0 : 1;
+        const qsizetype tab = text.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        const QKeySequence shown(text.mid(tab + 1), QKeySequence::NativeText);
+        ASSERT_EQ(shown.count(), 1) << text.toStdString();
+        const int beeps = platform::beepCount();
+        QKeyEvent key(QEvent::KeyPress, shown[0].key(), shown[0].keyboardModifiers());
+        const auto* filter = field.findChild<THexTypingFilter*>();
+        EXPECT_FALSE(filter->refuseKey(key)) << "the menu names " << text.toStdString();
+        EXPECT_EQ(platform::beepCount(), beeps);
+    }
+    EXPECT_GE(entries, 6) << "undo, redo, cut, copy, paste, delete, select all";
+
+    // "&Copy" by its accelerator, then "&Paste" in a menu opened again.
+    QTest::keyClick(menu, Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("AB"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_P);
+    EXPECT_EQ(field.text(), QStringLiteral("12"));
+}
 
 TEST_F(HexTypingFilter, HexDigitsAndTheEditingKeysPassWithoutABeep) {
     const int beeps = platform::beepCount();

@@ -394,7 +394,8 @@ void PrintTo(const KeyCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-// The keys that would change the field or the clipboard if they got through.
+// The keys that would change the field or the clipboard if they got through:
+// characters, and character keys held with Ctrl.
 const KeyCase RefusedKeys[] = {
     {"LetterG", Qt::Key_G, Qt::NoModifier, nullptr},
     {"Space", Qt::Key_Space, Qt::NoModifier, nullptr},
@@ -402,11 +403,8 @@ const KeyCase RefusedKeys[] = {
     {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
     {"CtrlV", Qt::Key_V, Qt::ControlModifier, nullptr},
     {"CtrlVAsItsControlCharacter", Qt::Key_V, Qt::ControlModifier, "\x16"},
-    {"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, nullptr},
     {"CtrlX", Qt::Key_X, Qt::ControlModifier, nullptr},
-    {"ShiftDelete", Qt::Key_Delete, Qt::ShiftModifier, nullptr},
     {"CtrlC", Qt::Key_C, Qt::ControlModifier, nullptr},
-    {"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, nullptr},
     {"CtrlZ", Qt::Key_Z, Qt::ControlModifier, nullptr},
     {"CtrlA", Qt::Key_A, Qt::ControlModifier, nullptr},
     {"CtrlWithAHexDigit", Qt::Key_1, Qt::ControlModifier, nullptr},
@@ -457,6 +455,23 @@ TEST_F(DecoderPanel, HexDigitsAndTheEditingKeysPassWithoutABeep) {
 
     QTest::keyClick(field(), Qt::Key_Tab);
     EXPECT_TRUE(decodeButton()->hasFocus()) << "Tab leaves the field";
+    EXPECT_EQ(platform::beepCount(), beeps);
+}
+
+// The clipboard's keys that are no character work in the field, in the window
+// with its own shortcuts around it.
+TEST_F(DecoderPanel, ClipboardKeysThatAreNoCharacterWork) {
+    typeDatagram(QStringLiteral("C001F"));
+    QTest::keyClick(field(), Qt::Key_Home, Qt::ShiftModifier);
+    const int beeps = platform::beepCount();
+
+    QTest::keyClick(field(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("C001F")) << "Ctrl+Insert";
+    QTest::keyClick(field(), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(field()->text(), QString()) << "Shift+Delete";
+    QTest::keyClick(field(), Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(field(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(field()->text(), QStringLiteral("C001FC001F")) << "Shift+Insert";
     EXPECT_EQ(platform::beepCount(), beeps);
 }
 

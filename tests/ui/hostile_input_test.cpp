@@ -31,7 +31,7 @@ class HostileInput : public WindowFixture {
     TFloatSpinEdit* rSense() const { return control<TFloatSpinEdit>(QStringLiteral("EditRSense")); }
 };
 
-enum class Entry { Typed, ContextMenuPaste, CtrlV };
+enum class Entry { Typed, ContextMenuPaste, ShiftInsert, CtrlV };
 
 struct DatagramCase {
     const char* name;
@@ -44,8 +44,8 @@ void PrintTo(const DatagramCase& row, std::ostream* out) {
 }
 
 // Texts a log or a logic analyser may print. Typing passes hexadecimal digits
-// only, so everything else arrives by the context menu's Paste: the field's
-// typing filter refuses Ctrl+V.
+// only, so everything else arrives by a paste, from the context menu or by
+// Shift+Insert: the field's typing filter refuses Ctrl+V.
 const DatagramCase RefusedDatagrams[] = {
     {"EmptyField", QString(), Entry::Typed},
     {"NineSignificantDigitsExceed32Bits", QStringLiteral("100000000"), Entry::Typed},
@@ -53,6 +53,8 @@ const DatagramCase RefusedDatagrams[] = {
     {"SpacesAroundTheDigits", QStringLiteral(" 12 "), Entry::ContextMenuPaste},
     {"TabBeforeAndLineBreakAfterTheDigits", QStringLiteral("\t80180\n"), Entry::ContextMenuPaste},
     {"CPrefix", QStringLiteral("0x1F"), Entry::ContextMenuPaste},
+    {"CPrefixByShiftInsert", QStringLiteral("0x1F"), Entry::ShiftInsert},
+    {"WordsByShiftInsert", QStringLiteral("DRVCTRL 8"), Entry::ShiftInsert},
     {"DollarPrefix", QStringLiteral("$1F"), Entry::ContextMenuPaste},
     {"MinusSign", QStringLiteral("-8"), Entry::ContextMenuPaste},
     {"PlusSign", QStringLiteral("+8"), Entry::ContextMenuPaste},
@@ -75,10 +77,20 @@ class RefusedDatagram : public HostileInput, public ::testing::WithParamInterfac
 TEST_P(RefusedDatagram, ShowsTheErrorAndChangesNothing) {
     const DatagramCase& row = GetParam();
     QTest::mouseClick(field(), Qt::LeftButton);
-    if (row.entry == Entry::Typed)
+    switch (row.entry) {
+    case Entry::Typed:
         QTest::keyClicks(field(), row.text);
-    else
+        break;
+    case Entry::ShiftInsert:
+        QGuiApplication::clipboard()->setText(row.text);
+        QTest::keyClick(field(), Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Entry::ContextMenuPaste:
         ASSERT_TRUE(pasteByContextMenu(field(), row.text));
+        break;
+    case Entry::CtrlV:
+        FAIL() << "the field refuses Ctrl+V";
+    }
     // A text longer than the field holds is cut to the field's length.
     ASSERT_EQ(field()->text().toStdU16String(),
               row.text.left(field()->maxLength()).toStdU16String());
