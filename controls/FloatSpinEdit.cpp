@@ -125,9 +125,14 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent)
 }
 
 double TFloatSpinEdit::Value() const {
+    // The process-wide number format, which takes no thousands separator
+    // inside a number ("1,000") and knows no words for infinity or "not a
+    // number"; an exponent ("1e-3") is part of a number.
+    QLocale format;
+    format.setNumberOptions(format.numberOptions() | QLocale::RejectGroupSeparator);
     bool parsed = false;
-    const double value = QLocale().toDouble(text(), &parsed);
-    return parsed ? value : FMinValue;
+    const double value = format.toDouble(text(), &parsed);
+    return parsed && std::isfinite(value) ? value : FMinValue;
 }
 
 void TFloatSpinEdit::setValue(double value) {

@@ -41,7 +41,8 @@ class TFloatSpinEdit : public QLineEdit {
     int MaxLength() const { return FMaxLength; }
     void setMaxLength(int length) { FMaxLength = length; }
 
-    // The text as a number, not clamped; MinValue when the text is no number.
+    // The text as a number, not clamped; MinValue when the text is no finite
+    // number in the process-wide format.
     double Value() const;
     // Shows the clamped value in fixed notation with twelve decimals.
     void setValue(double value);

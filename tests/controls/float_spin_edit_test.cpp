@@ -132,14 +132,21 @@ TEST_P(ValueReadTest, ParsesTheTextOrFallsBackToMinimum) {
     EXPECT_EQ(edit()->Value(), row.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reading, ValueReadTest,
-                         testing::Values(ReadCase{"EmptyReadsMinimum", "", 2},
-                                         ReadCase{"LoneMinusReadsMinimum", "-", 2},
-                                         ReadCase{"WordReadsMinimum", "abc", 2},
-                                         ReadCase{"AboveMaximumIsNotClamped", "5000", 5000},
-                                         ReadCase{"BelowMinimumIsNotClamped", "-7.5", -7.5},
-                                         ReadCase{"LeadingPlus", "+0.5", 0.5}),
-                         [](const auto& info) { return rowName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Reading, ValueReadTest,
+    testing::Values(
+        ReadCase{"EmptyReadsMinimum", "", 2}, ReadCase{"LoneMinusReadsMinimum", "-", 2},
+        ReadCase{"WordReadsMinimum", "abc", 2}, ReadCase{"AboveMaximumIsNotClamped", "5000", 5000},
+        ReadCase{"BelowMinimumIsNotClamped", "-7.5", -7.5}, ReadCase{"LeadingPlus", "+0.5", 0.5},
+        ReadCase{"ThousandsSeparatorReadsMinimum", "1,000", 2},
+        ReadCase{"CommaIsNoDecimalSeparator", "2,5", 2}, ReadCase{"Exponent", "1e-3", 0.001},
+        ReadCase{"UpperCaseExponent", "2.5E2", 250}, ReadCase{"InfReadsMinimum", "inf", 2},
+        ReadCase{"SignedUpperCaseInfReadsMinimum", "+INF", 2},
+        ReadCase{"InfinityReadsMinimum", "Infinity", 2},
+        ReadCase{"NegativeInfinityReadsMinimum", "-infinity", 2},
+        ReadCase{"NanReadsMinimum", "nan", 2}, ReadCase{"MixedCaseNanReadsMinimum", "NaN", 2},
+        ReadCase{"OverflowReadsMinimum", "1e400", 2}),
+    [](const auto& info) { return rowName(info.param.name); });
 
 TEST_F(SpinEditTest, TypedValueOutsideTheLimitsReadsAsTypedUntilNormalised) {
     typeOver(QStringLiteral("5000"));

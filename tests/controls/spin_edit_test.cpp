@@ -125,8 +125,9 @@ TEST_P(ChangeSignal, FiresOncePerChangedTextWithTheValueRead) {
     EXPECT_EQ(spin.text(), QString::fromUtf8(row.shown));
     EXPECT_EQ(spin.value(), row.value);
     EXPECT_EQ(changed.count(), row.signals);
-    if (!changed.isEmpty())
+    if (!changed.isEmpty()) {
         EXPECT_EQ(changed.last().at(0).toInt(), row.value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bare, ChangeSignal, testing::ValuesIn(ChangeCases),

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class Input { Type, TypeThenEnter, Pick, StepUp };
+enum class Input { Type, TypeThenEnter, Pick, StepUp, PasteOverAll };
 
 struct CurrentCase {
     const char* name;
@@ -32,6 +32,12 @@ const CurrentCase CurrentCases[] = {
     {"RSenseAboveMaximumUsedAsTyped", Input::Type, "EditRSense", "5000", "5000", "0.000", "0.000"},
     {"EnterClampsRSenseToMaximum", Input::TypeThenEnter, "EditRSense", "5000", "1000.000000000000",
      "0.000", "0.000"},
+    // Every R that reads as 0 or less empties both outputs.
+    {"ThousandsSeparatorEmptiesBothOutputs", Input::PasteOverAll, "EditRSense", "1,000", "1,000",
+     "", ""},
+    {"InfinityEmptiesBothOutputs", Input::PasteOverAll, "EditRSense", "INF", "INF", "", ""},
+    {"NanEmptiesBothOutputs", Input::PasteOverAll, "EditRSense", "nan", "nan", "", ""},
+    {"ExponentIsRead", Input::PasteOverAll, "EditRSense", "5e-1", "5e-1", "0.014", "0.019"},
 };
 
 class CurrentOutputs : public WindowFixture, public ::testing::WithParamInterface<CurrentCase> {};
@@ -49,6 +55,12 @@ TEST_P(CurrentOutputs, FollowTheirInputs) {
         break;
     case Input::Pick:
         ASSERT_NO_FATAL_FAILURE(pickEntry(name, QString::fromLatin1(row.typed).toInt()));
+        break;
+    case Input::PasteOverAll:
+        showPageOf(control<QWidget>(name));
+        control<QWidget>(name)->setFocus();
+        QTest::keyClick(control<QWidget>(name), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(pasteByContextMenu(control<QLineEdit>(name), QString::fromLatin1(row.typed)));
         break;
     case Input::StepUp:
         showPageOf(control<QWidget>(name));
