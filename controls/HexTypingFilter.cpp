@@ -2,6 +2,7 @@
 
 #include "controls/Platform.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -42,6 +43,16 @@ bool passesKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Delete || passesTyped(key.text());
 }
 
+// A key that one of the window's own shortcuts takes acts as from a menu,
+// before the field sees it: Ctrl+S saves from the field too.
+bool isWindowShortcut(const QWidget& field, const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction*> actions = field.window()->actions();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
+}
+
 } // namespace
 
 THexTypingFilter::THexTypingFilter(QLineEdit* field) : QObject(field), field(field) {
@@ -62,7 +73,8 @@ bool THexTypingFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
         // Claimed for the field, so that no shortcut of the window acts on a
         // key that the field then refuses.
-        if (!passesKey(static_cast<const QKeyEvent&>(*event))) {
+        if (const auto& key = static_cast<const QKeyEvent&>(*event);
+            !passesKey(key) && !isWindowShortcut(*field, key)) {
             event->accept();
             return true;
         }

@@ -9,8 +9,9 @@ class QLineEdit;
 // either case, backspace, tab and enter pass, as do the keys that edit or move
 // without typing (Delete, the arrows, Home, End); any other character, a
 // character key held with Ctrl and the clipboard's keys are refused with a
-// beep. A refused key is claimed before the window's shortcuts see it, and an
-// input method's composed text follows the same rule. Text can still reach the
+// beep. A refused key is claimed before the window's shortcuts see it, unless
+// one of the window's own actions has it as its shortcut; an input method's
+// composed text follows the same rule. Text can still reach the
 // field by other means than typing, so whoever reads the field checks it.
 class THexTypingFilter : public QObject {
     Q_OBJECT
