@@ -59,6 +59,16 @@ void dropRefusedShortcut(QAction* entry) {
         entry->setText(text.left(tab));
 }
 
+// A key that one of the window's own shortcuts takes acts as from a menu,
+// before the field sees it: Ctrl+S saves from the field too.
+bool isWindowShortcut(const QWidget& field, const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction*> actions = field.window()->actions();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
+}
+
 } // namespace
 
 THexTypingFilter::THexTypingFilter(QLineEdit* field) : QObject(field), field(field) {
@@ -87,7 +97,8 @@ bool THexTypingFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
         // Claimed for the field, so that no shortcut of the window acts on a
         // key that the field then refuses.
-        if (!passesKey(static_cast<const QKeyEvent&>(*event))) {
+        if (const auto& key = static_cast<const QKeyEvent&>(*event);
+            !passesKey(key) && !isWindowShortcut(*field, key)) {
             event->accept();
             return true;
         }

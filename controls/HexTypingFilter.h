@@ -11,10 +11,11 @@ class QLineEdit;
 // without typing (Delete, the arrows, Home, End, and the clipboard's
 // Shift+Insert, Ctrl+Insert and Shift+Delete); any other character and any
 // character key held with Ctrl (Ctrl+V among them) are refused with a beep. A
-// refused key is claimed before the window's shortcuts see it, and an input
-// method's composed text follows the same rule. The field's context menu
-// names no shortcut that the field refuses. Text can still reach the field by
-// other means than typing, so whoever reads the field checks it.
+// refused key is claimed before the window's shortcuts see it, unless one of
+// the window's own actions has it as its shortcut; an input method's composed
+// text follows the same rule. The field's context menu names no shortcut that
+// the field refuses. Text can still reach the field by other means than
+// typing, so whoever reads the field checks it.
 class THexTypingFilter : public QObject {
     Q_OBJECT
 

@@ -1,8 +1,10 @@
 #include "ui/ConfigTravikMain.h"
 
+#include "ui/DisplayContextMenu.h"
 #include "ui/FeaturePage.h"
 #include "ui/FormFont.h"
 #include "ui/GroupBoxStyle.h"
+#include "ui/RegisterFileActions.h"
 #include "ui_ConfigTravikMain.h"
 
 #include "controls/ArdelMsgBox.h"
@@ -109,6 +111,16 @@ void TFormConfigTravik::connectHandlers() {
     spiDataTyping = new THexTypingFilter(ui->EditSPIData);
     connect(ui->BtnDecodeSPIData, &QPushButton::clicked, this,
             &TFormConfigTravik::BtnDecodeSPIDataClick);
+
+    new TRegisterFileActions(*this, *ui->EditRSense,
+                             {ui->ActCopyAllDatagrams, ui->ActOpenRegisterFile,
+                              ui->ActSaveRegisterFile, ui->ActExportCHeader});
+    QList<QLabel*> displayFields;
+    for (const RegisterPart& part : registerParts)
+        displayFields << part.page.hexField << part.page.binaryField;
+    new TDisplayContextMenu(ui->GrpRegisterDisplay, displayFields,
+                            {ui->ActCopy, ui->ActCopyAllDatagrams, ui->ActOpenRegisterFile,
+                             ui->ActSaveRegisterFile, ui->ActExportCHeader});
 }
 
 void TFormConfigTravik::FormCreate() {
@@ -182,21 +194,26 @@ void TFormConfigTravik::BtnDecodeSPIDataClick() {
         return;
     }
     // A word whose selector bits name no register loads nothing.
-    const auto* decoded = std::get_if<travix::DecodedRegister>(&result);
-    if (decoded == nullptr)
-        return;
-    const RegisterPart& part = partOf(decoded->id);
+    if (const auto* decoded = std::get_if<travix::DecodedRegister>(&result))
+        loadDatagram(*decoded, DatagramSource::DecoderPanel);
+}
+
+void TFormConfigTravik::loadDatagram(const travix::DecodedRegister& decoded,
+                                     DatagramSource source) {
+    const RegisterPart& part = partOf(decoded.id);
     {
         // Every check box and spin box written below fires its change event;
         // the page is composed once, after the last of them.
         const FlagRaised guard(NoUpdate);
-        for (const travix::Assignment& assignment : decoded->assignments)
+        for (const travix::Assignment& assignment : decoded.assignments)
             applySetting(part.page, *assignment.layout, assignment.value);
-        ui->PageControl->setCurrentWidget(part.page.page);
-        if (decoded->maybeCoilCurrent)
-            MsgBox(QString::fromUtf8(travix::CoilCurrentNote.data(),
-                                     static_cast<qsizetype>(travix::CoilCurrentNote.size())),
-                   MsgKind::Information, MsgButton::OK, 0);
+        if (source == DatagramSource::DecoderPanel) {
+            ui->PageControl->setCurrentWidget(part.page.page);
+            if (decoded.maybeCoilCurrent)
+                MsgBox(QString::fromUtf8(travix::CoilCurrentNote.data(),
+                                         static_cast<qsizetype>(travix::CoilCurrentNote.size())),
+                       MsgKind::Information, MsgButton::OK, 0);
+        }
     }
     (this->*part.handler)();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/datagram_decoding.h"
 #include "model/register_words.h"
 #include "ui/RegisterPage.h"
 
@@ -60,6 +61,17 @@ class TFormConfigTravik : public QWidget {
     // The page, display row and setting controls of a register, as the window
     // found them when it was built.
     const RegisterPage& registerPage(travix::RegisterId id) const { return partOf(id).page; }
+
+    travix::RegisterWord wordOf(travix::RegisterId id) const { return this->*partOf(id).word; }
+
+    // Where a decoded datagram comes from. The decoder panel shows the page it
+    // loads and the coil-current note; a register file loads without either,
+    // having said what it had to before anything changed.
+    enum class DatagramSource { DecoderPanel, RegisterFile };
+
+    // The decode path: writes the decoded settings into the register's page
+    // with the update guard raised, then runs the page's handler once.
+    void loadDatagram(const travix::DecodedRegister& decoded, DatagramSource source);
 
   private:
     using PageHandler = void (TFormConfigTravik::*)();

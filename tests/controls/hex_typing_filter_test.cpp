@@ -1,6 +1,7 @@
 #include "controls/HexTypingFilter.h"
 #include "controls/Platform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -229,6 +230,32 @@ TEST_F(HexTypingFilter, OnlyItsFieldIsFiltered) {
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(other.text(), QStringLiteral("g-"));
     EXPECT_EQ(platform::beepCount(), beeps + 1);
+}
+
+// The window's own commands act from the field as from a menu; a disabled
+// one, or a shortcut that is no action of the window, is still the field's.
+TEST_F(HexTypingFilter, TheWindowsOwnActionsTakeTheirKeys) {
+    int saves = 0;
+    QAction save(QStringLiteral("Save"), &window);
+    save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    window.addAction(&save);
+    QObject::connect(&save, &QAction::triggered, &window, [&] { ++saves; });
+    int activations = 0;
+    QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), &window);
+    QObject::connect(&shortcut, &QShortcut::activated, &window, [&] { ++activations; });
+    const int beeps = platform::beepCount();
+
+    QTest::keyClick(&field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(platform::beepCount(), beeps);
+
+    save.setEnabled(false);
+    QTest::keyClick(&field, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&field, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(platform::beepCount(), beeps + 2);
+    EXPECT_EQ(field.text(), QString());
 }
 
 // Text composed by an input method is typing as well.

@@ -49,6 +49,12 @@ const char* actName(Act act) {
         return "click-disabled";
     case Act::MoveFocus:
         return "focus";
+    case Act::SaveRegisterFile:
+        return "save";
+    case Act::OpenSavedFile:
+        return "open-saved";
+    case Act::OpenDamagedFile:
+        return "open-damaged";
     }
     return "?";
 }
@@ -57,6 +63,10 @@ namespace {
 
 constexpr const char* SpinKeyNames[] = {"Up", "Down", "PageUp", "PageDown"};
 constexpr const char* DatagramEntryNames[] = {" kept", " typed ", " pasted ", " dropped "};
+
+constexpr const char* FileWayNames[] = {" by key", " by menu", " by drop"};
+constexpr const char* DamageNames[] = {"cut-name",  "other-name", "register-twice",
+                                       "bad-digit", "nul-byte",   "not-utf8"};
 
 const char* finishName(Finish finish) {
     switch (finish) {
@@ -135,6 +145,14 @@ std::string describe(const Action& action) {
             out << quoted(action.text);
         out << (action.flag ? " by Space" : " by click")
             << (action.number == 0 ? ", Enter" : ", Esc");
+        break;
+    case Act::OpenDamagedFile:
+        out << ' ' << DamageNames[static_cast<int>(action.damage)] << " line " << action.number
+            << " at " << action.place;
+        [[fallthrough]];
+    case Act::SaveRegisterFile:
+    case Act::OpenSavedFile:
+        out << FileWayNames[static_cast<int>(action.way)];
         break;
     case Act::ClickCheck:
     case Act::SpaceOnCheck:

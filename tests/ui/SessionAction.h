@@ -28,6 +28,9 @@ enum class Act {
     Decode,
     ClickDisabled,
     MoveFocus,
+    SaveRegisterFile,
+    OpenSavedFile,
+    OpenDamagedFile,
 };
 
 // The keys that step an integer spin box.
@@ -54,6 +57,16 @@ enum class Finish { Nothing, Enter, Tab, Escape };
 // How the datagram reaches the decoder field before Decode is pressed.
 enum class DatagramEntry { Kept, Typed, Pasted, Dropped };
 
+// How a register file reaches the window or leaves it: by the window's key
+// (Ctrl+S, Ctrl+O), by the register display's context menu, or dropped from a
+// file manager (opening only).
+enum class FileWay { Key, ContextMenu, Drop };
+
+// What is wrong with a damaged copy of the saved register file.
+enum class Damage { CutName, OtherName, RegisterTwice, BadDigit, NulByte, NotUtf8 };
+inline constexpr Damage Damages[] = {Damage::CutName,  Damage::OtherName, Damage::RegisterTwice,
+                                     Damage::BadDigit, Damage::NulByte,   Damage::NotUtf8};
+
 // One action as the session draws it, performs it and writes it into its log.
 struct Action {
     Act act;
@@ -63,6 +76,9 @@ struct Action {
     Finish finish = Finish::Nothing;
     bool flag = false; // paste, edit key: all text selected first; decode: by keyboard
     DatagramEntry entry = DatagramEntry::Kept;
+    FileWay way = FileWay::Key;
+    Damage damage = Damage::CutName;
+    int place = 0; // a damage's place in its line
 };
 
 const char* actName(Act act);

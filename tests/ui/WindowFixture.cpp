@@ -9,8 +9,10 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 #include <ostream>
@@ -101,6 +103,44 @@ bool WindowFixture::pasteByContextMenu(QLineEdit* field, const QString& pasted) 
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the context menu stayed open";
     giveBackActivation(field->window());
     return offered;
+}
+
+QMenu* WindowFixture::openContextMenu(QWidget* widget) {
+    const QPoint inside = widget->rect().center();
+    QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, widget->mapToGlobal(inside));
+    QApplication::sendEvent(widget, &opening);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_NE(menu, nullptr) << "no context menu on " << widget->objectName().toStdString();
+    return menu;
+}
+
+void WindowFixture::pickFromMenu(QMenu* menu, const QString& entry) {
+    ASSERT_NE(menu, nullptr);
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == entry)
+            chosen = action;
+    ASSERT_NE(chosen, nullptr) << "no entry " << entry.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    giveBackActivation(window.get());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stayed open";
+}
+
+void WindowFixture::dropFile(QWidget* target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setText(path);
+    const QPoint inside = target->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "the drag is refused";
+    QDragMoveEvent move(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted()) << "the drop is refused";
+    QCoreApplication::processEvents();
+    giveBackActivation(window.get());
 }
 
 void WindowFixture::setByUser(const travix::Setting& setting, int value) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QLineEdit;
+class QMenu;
 
 // Everything the user can see change: the words, every setting and whether it
 // is enabled, the display and output texts, the text fields, the page shown.
@@ -71,6 +72,15 @@ class WindowFixture : public ::testing::Test {
     // Returns false, with the menu closed again, when the menu offers no
     // enabled Paste entry.
     bool pasteByContextMenu(QLineEdit* field, const QString& pasted);
+    // Opens the widget's context menu with the mouse; nullptr, with a test
+    // failure, when none opens.
+    QMenu* openContextMenu(QWidget* widget);
+    // Clicks the entry of the open menu; whatever dialog it opens must have an
+    // answer scheduled.
+    void pickFromMenu(QMenu* menu, const QString& entry);
+    // Drags the file in from a file manager and drops it on the widget; what
+    // the drop starts runs once the drop is over.
+    void dropFile(QWidget* target, const QString& path);
 
     // Sets a setting of the layout to value through user input: a list entry,
     // a check box click when the state differs, a typed spin value.

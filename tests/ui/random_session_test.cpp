@@ -2,12 +2,15 @@
 // action the window must agree with itself: each display row and window field
 // holds the word its page's controls compose, the current outputs follow their
 // inputs, the chopper mode's controls are enabled as the mode says, the update
-// guard is down and no error reached the default error display.
+// guard is down and no error reached the default error display. A register
+// file saved brings back its words, settings and RSense when it is opened
+// again after more changes, and a damaged copy of it changes nothing.
 //
 // TRAVIX_SESSION_SEED picks the session, TRAVIX_SESSION_ACTIONS its length. A
 // failure prints both and the actions done so far; running the same seed with
 // the printed action count replays the session up to the failing action.
 #include "DialogAnswer.h"
+#include "FileDialogAnswer.h"
 #include "SessionAction.h"
 #include "SessionDice.h"
 #include "WindowFixture.h"
@@ -15,17 +18,22 @@
 #include "controls/FloatSpinEdit.h"
 #include "controls/MessageForm.h"
 #include "model/datagram_decoding.h"
+#include "model/register_file.h"
+#include "model/register_file_reader.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStyleOptionSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -102,7 +110,9 @@ class RandomSession : public WindowFixture {
         errorWatch.setInterval(10);
         QObject::connect(&errorWatch, &QTimer::timeout, window.get(), [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || (answerPending && qobject_cast<TMessageForm*>(modal)))
+            // A file command's dialogs are answered by its own answer.
+            if (modal == nullptr || fileCommandPending ||
+                (answerPending && qobject_cast<TMessageForm*>(modal)))
                 return;
             const auto* box = qobject_cast<QMessageBox*>(modal);
             errorsShown << (box != nullptr ? box->text() : modal->windowTitle());
@@ -123,6 +133,8 @@ class RandomSession : public WindowFixture {
             return decodeAction();
         if (roll < 34)
             return rSenseAction();
+        if (roll < 37)
+            return fileAction();
         const RegisterId page = currentRegister();
         const auto layouts = travix::registerLayout(page);
         const travix::Setting& setting = dice.pick(layouts).setting;
@@ -260,6 +272,186 @@ class RandomSession : public WindowFixture {
         return action;
     }
 
+    // A save, an open of the file saved last, or an open of a damaged copy of it.
+    Action fileAction() {
+        static constexpr const char* MenuOwners[] = {
+            "StaticDrvCtrlHex", "StaticChopConfBin",  "StaticSmartEnHex", "StaticSGSConfBin",
+            "StaticDrvConfHex", "GrpRegisterDisplay", "LblChopConf"};
+        static constexpr const char* DropTargets[] = {"EditSPIData", "GrpRegisterDisplay",
+                                                      "BtnDecodeSPIData", "StaticSmartEnBin"};
+        const int roll = dice.below(100);
+        Action action{savedPath.isEmpty() || roll < 40 ? Act::SaveRegisterFile
+                      : roll < 70                      ? Act::OpenSavedFile
+                                                       : Act::OpenDamagedFile};
+        const int way = dice.below(action.act == Act::SaveRegisterFile ? 2 : 3);
+        action.way = static_cast<FileWay>(way);
+        if (action.way == FileWay::ContextMenu)
+            action.control = QString::fromLatin1(dice.pick(MenuOwners));
+        else if (action.way == FileWay::Drop)
+            action.control = QString::fromLatin1(dice.pick(DropTargets));
+        if (action.act == Act::OpenDamagedFile) {
+            action.damage = dice.pick(Damages);
+            action.number = dice.below(6); // the five registers and RSENSE
+            action.place = dice.below(64);
+        }
+        return action;
+    }
+
+    // Runs the command by the action's way; the file dialog gets the path and
+    // the message dialogs that follow the keys.
+    std::vector<SeenDialog> runFileCommand(const Action& action, const QString& path,
+                                           const QString& entry, Qt::Key key,
+                                           std::vector<Qt::Key> messageKeys) {
+        std::vector<SeenDialog> seen;
+        fileCommandPending = true;
+        {
+            const FileDialogAnswer answer(action.way == FileWay::Drop ? QString() : path,
+                                          std::move(messageKeys));
+            switch (action.way) {
+            case FileWay::Key: {
+                QWidget* focused = QApplication::focusWidget();
+                QTest::keyClick(focused != nullptr ? focused : window.get(), key,
+                                Qt::ControlModifier);
+                break;
+            }
+            case FileWay::ContextMenu:
+                pickFromMenu(openContextMenu(control<QWidget>(action.control)), entry);
+                break;
+            case FileWay::Drop:
+                dropFile(control<QWidget>(action.control), path);
+                break;
+            }
+            if (action.way != FileWay::Drop) {
+                QString caption = entry;
+                EXPECT_EQ(answer.fileDialogCaption(), caption.remove(QStringLiteral("...")));
+            }
+            seen = answer.messages();
+        }
+        fileCommandPending = false;
+        giveBackActivation(window.get());
+        return seen;
+    }
+
+    void saveFile(const Action& action) {
+        const QString path = files.filePath(QStringLiteral("save-%1.travix").arg(++saves));
+        const std::vector<SeenDialog> seen =
+            runFileCommand(action, path, QStringLiteral("Save register file..."), Qt::Key_S, {});
+        EXPECT_TRUE(seen.empty()) << seen.front().message.toStdString();
+        saved = state();
+        savedPath = path;
+        // The file holds what the window shows.
+        const travix::RegisterFileRead read = travix::readRegisterFile(path.toStdString());
+        const auto* file = std::get_if<travix::RegisterFile>(&read);
+        ASSERT_NE(file, nullptr) << std::get<travix::RegisterFileRefusal>(read).message;
+        for (RegisterId id : travix::AllRegisters)
+            EXPECT_EQ(file->word(id), wordOf(saved.words, id));
+        EXPECT_EQ(file->senseResistance, rSense->Value());
+        ++outcomes["saved"];
+    }
+
+    // The words, the settings they hold and RSense come back; the settings of
+    // the other chopper mode, the page shown and the decoder's text stay.
+    void openSavedFile(const Action& action) {
+        const WindowState before = state();
+        std::map<RegisterId, std::vector<int>> settingsBefore;
+        for (RegisterId id : travix::AllRegisters)
+            settingsBefore[id] = shownValues(id);
+        const std::vector<SeenDialog> seen = runFileCommand(
+            action, savedPath, QStringLiteral("Open register file..."), Qt::Key_O, {});
+        EXPECT_TRUE(seen.empty()) << seen.front().message.toStdString();
+
+        const WindowState after = state();
+        EXPECT_EQ(after.words, saved.words);
+        EXPECT_EQ(after.texts, saved.texts);
+        EXPECT_EQ(after.rSenseText, saved.rSenseText);
+        EXPECT_EQ(after.enabled, saved.enabled);
+        EXPECT_EQ(after.page, before.page);
+        EXPECT_EQ(after.datagramText, before.datagramText);
+        std::size_t first = 0; // the register's first setting in WindowState::settings
+        for (RegisterId id : travix::AllRegisters) {
+            const auto layouts = travix::registerLayout(id);
+            const travix::DecodeResult decoded = travix::decodeWord(wordOf(saved.words, id));
+            std::vector<int> expected = settingsBefore[id];
+            for (const travix::Assignment& assignment :
+                 std::get<travix::DecodedRegister>(decoded).assignments) {
+                const auto index = static_cast<std::size_t>(assignment.layout - layouts.data());
+                expected[index] = saved.settings[first + index];
+            }
+            EXPECT_EQ(shownValues(id), expected) << travix::registerInfo(id).name;
+            first += layouts.size();
+        }
+        ++outcomes["opened"];
+    }
+
+    static QByteArray damaged(const QByteArray& text, const Action& action) {
+        QList<QByteArray> lines = text.split('\n');
+        // Line 0 is the heading; the five registers and RSENSE follow.
+        const auto at = static_cast<qsizetype>(1 + action.number);
+        QByteArray& line = lines[at];
+        const qsizetype nameEnd = line.indexOf(' ');
+        switch (action.damage) {
+        case Damage::CutName:
+            // A file cut off in the middle of a name.
+            line.truncate(1 + action.place % (nameEnd - 1));
+            lines.erase(lines.begin() + at + 1, lines.end());
+            break;
+        case Damage::OtherName: {
+            const auto own = static_cast<int>(action.number);
+            const int other = (own + 1 + action.place % 4) % 5;
+            line.replace(0, nameEnd,
+                         QByteArray(travix::registerInfo(travix::AllRegisters[other]).name.data()));
+            break;
+        }
+        case Damage::RegisterTwice:
+            lines.insert(at + 1, line);
+            break;
+        case Damage::BadDigit: {
+            // A letter that is no digit inside the word or the resistance.
+            qsizetype start = nameEnd;
+            while (start < line.size() && line[start] == ' ')
+                ++start;
+            qsizetype end = line.indexOf(' ', start);
+            if (end < 0)
+                end = line.size();
+            line[start + action.place % (end - start)] = 'G';
+            break;
+        }
+        case Damage::NulByte:
+            line.insert(action.place % (line.size() + 1), '\0');
+            break;
+        case Damage::NotUtf8:
+            line.insert(action.place % (line.size() + 1), '\xFF');
+            break;
+        }
+        return lines.join('\n');
+    }
+
+    void openDamagedFile(const Action& action) {
+        QFile saved(savedPath);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = damaged(saved.readAll(), action);
+        const QString path = files.filePath(QStringLiteral("damaged.travix"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(text), text.size());
+        file.close();
+        const auto parsed =
+            travix::parseRegisterFile(std::string_view(text.constData(), std::size_t(text.size())));
+        ASSERT_TRUE(std::holds_alternative<travix::RegisterFileError>(parsed))
+            << "the damage left a register file:\n"
+            << text.toStdString();
+
+        const WindowState before = state();
+        const std::vector<SeenDialog> seen = runFileCommand(
+            action, path, QStringLiteral("Open register file..."), Qt::Key_O, {Qt::Key_Return});
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].caption, QStringLiteral("Error"));
+        EXPECT_TRUE(seen[0].message.startsWith(QDir::toNativeSeparators(path)))
+            << seen[0].message.toStdString();
+        EXPECT_EQ(state(), before);
+        ++outcomes["damaged refused"];
+    }
+
     RegisterId currentRegister() const {
         return travix::AllRegisters[static_cast<std::size_t>(pages->currentIndex())];
     }
@@ -357,6 +549,15 @@ class RandomSession : public WindowFixture {
             break;
         case Act::ClickDisabled:
             QTest::mouseClick(control<QWidget>(action.control), Qt::LeftButton);
+            break;
+        case Act::SaveRegisterFile:
+            saveFile(action);
+            break;
+        case Act::OpenSavedFile:
+            openSavedFile(action);
+            break;
+        case Act::OpenDamagedFile:
+            openDamagedFile(action);
             break;
         case Act::MoveFocus: {
             QWidget* focused = QApplication::focusWidget();
@@ -627,6 +828,11 @@ class RandomSession : public WindowFixture {
     QTimer errorWatch;
     QStringList errorsShown;
     bool answerPending = false;
+    bool fileCommandPending = false;
+    QTemporaryDir files;
+    int saves = 0;
+    QString savedPath; // the file saved last, and the window as it was saved
+    WindowState saved;
     std::deque<std::string> log;
     std::map<std::string, int> outcomes;
 };
@@ -651,7 +857,9 @@ TEST_F(RandomSession, EveryActionKeepsDisplayControlsAndOutputsInStep) {
         // The event loop runs between two actions of a user: posted events,
         // painting among them, are handled before the next one.
         QCoreApplication::processEvents();
-        if (action.act != Act::Decode)
+        // Decoding and opening check what they change themselves.
+        if (action.act != Act::Decode && action.act != Act::OpenSavedFile &&
+            action.act != Act::OpenDamagedFile)
             expectOnlyItsPageChanged(action, before);
         expectWindowAgreesWithItself();
         if (HasFailure())
@@ -661,7 +869,7 @@ TEST_F(RandomSession, EveryActionKeepsDisplayControlsAndOutputsInStep) {
     std::cout << "[ SESSION  ] performed";
     for (const auto& [name, count] : performed)
         std::cout << ' ' << name << ' ' << count;
-    std::cout << "\n[ SESSION  ] decodes";
+    std::cout << "\n[ SESSION  ] decodes and files";
     for (const auto& [name, count] : outcomes)
         std::cout << ", " << name << ' ' << count;
     std::cout << std::endl;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/datagram_decoding.h"
+#include "model/register_words.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// A word's settings in one line, as the window shows them, for the comments
+// that register files and firmware headers carry.
+namespace travix {
+
+// The caption of a list's entry as the client shows it (the window's list, the
+// tool's table of the form); nullopt when the index names no entry.
+using EntryCaptions = std::function<std::optional<std::string>(const Setting& setting, int index)>;
+
+// Every setting the word assigns, in page order, as FIELD=value: a list's
+// entry by its caption in double quotes, "(no entry)" for an index without
+// one, a check as 0 or 1, a spin box's value as a signed number:
+//   TBL="16 clocks" CHM="standard" RNDTF=0 TOFF=0 HDEC="16 clocks" HEND=0 HSTR=1
+std::string describeSettings(const DecodedRegister& decoded, const EntryCaptions& captions);
+
+} // namespace travix

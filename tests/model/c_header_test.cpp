@@ -1,0 +1,241 @@
+// The firmware header, compiled by the machine's real C and C++ compilers into
+// a program that prints what it holds.
+#include "model/c_header.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace travix;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Words = std::array<RegisterWord, 5>;
+
+const Words InitialWords{0x00008, 0x80180, 0xA0000, 0xC0000, 0xE0000};
+
+std::optional<std::string> numberedCaption(const Setting& setting, int index) {
+    if (index < setting.minimum || index > setting.maximum)
+        return std::nullopt;
+    return std::string(setting.field) + " entry " + std::to_string(index);
+}
+
+TEST(CHeader, HoldsTheConstantsTheirSettingsAndTheWriteOrder) {
+    EXPECT_EQ(cHeaderText(InitialWords, numberedCaption),
+              "/* Travix register words, written by the Travix Configurator.\n"
+              " * Each constant is the datagram of one register; the comment above it\n"
+              " * lists the settings it holds. */\n"
+              "#ifndef TRAVIX_REGISTERS_H\n"
+              "#define TRAVIX_REGISTERS_H\n"
+              "\n"
+              "#include <stdint.h>\n"
+              "\n"
+              "/* DRVCTRL: INTPOL=0 DEDGE=0 MRES=\"MRES entry 0\" */\n"
+              "#define TRAVIX_DRVCTRL UINT32_C(0x00008)\n"
+              "\n"
+              "/* CHOPCONF: TBL=\"TBL entry 0\" CHM=\"CHM entry 0\" RNDTF=0 TOFF=0 "
+              "HDEC=\"HDEC entry 0\" HEND=0 HSTR=1 */\n"
+              "#define TRAVIX_CHOPCONF UINT32_C(0x80180)\n"
+              "\n"
+              "/* SMARTEN: SEIMIN=\"SEIMIN entry 0\" SEDN=\"SEDN entry 0\" SEMAX=0 "
+              "SEUP=\"SEUP entry 0\" SEMIN=0 */\n"
+              "#define TRAVIX_SMARTEN UINT32_C(0xA0000)\n"
+              "\n"
+              "/* SGCSCONF: SFILT=0 SGT=0 CS=0 */\n"
+              "#define TRAVIX_SGCSCONF UINT32_C(0xC0000)\n"
+              "\n"
+              "/* DRVCONF: TST=0 SLPH=\"SLPH entry 0\" SLPL=\"SLPL entry 0\" DISS2G=0 "
+              "TS2G=\"TS2G entry 0\" SDOFF=0 VSENSE=\"VSENSE entry 0\" RDSEL=\"RDSEL entry 0\" */\n"
+              "#define TRAVIX_DRVCONF UINT32_C(0xE0000)\n"
+              "\n"
+              "/* The datagrams in the order to write them to the chip: DRVCTRL, CHOPCONF,\n"
+              " * SMARTEN, SGCSCONF, DRVCONF, the registers' order throughout the\n"
+              " * configurator. */\n"
+              "#define TRAVIX_DATAGRAM_COUNT 5\n"
+              "static const uint32_t travix_datagrams[TRAVIX_DATAGRAM_COUNT] = {\n"
+              "    TRAVIX_DRVCTRL,\n"
+              "    TRAVIX_CHOPCONF,\n"
+              "    TRAVIX_SMARTEN,\n"
+              "    TRAVIX_SGCSCONF,\n"
+              "    TRAVIX_DRVCONF,\n"
+              "};\n"
+              "\n"
+              "#endif /* TRAVIX_REGISTERS_H */\n");
+}
+
+TEST(CHeader, RefusesAWordOfAnotherRegister) {
+    Words words = InitialWords;
+    words[4] = 0x80180;
+    EXPECT_THROW(cHeaderText(words, numberedCaption), std::invalid_argument);
+}
+
+// ---- Compiled ------------------------------------------------------------
+
+// Includes the header twice (its guard lets the second pass), uses every
+// constant where only a constant expression may stand (a static initialiser,
+// case labels, #if) and prints the constants and the array, one pair a line.
+constexpr const char* Program = R"(#include "travix_registers.h"
+#include "travix_registers.h"
+
+#include <stdio.h>
+
+#if TRAVIX_DRVCONF < 0xE0000 || TRAVIX_DRVCONF > 0xFFFFF
+#error "TRAVIX_DRVCONF is no DRVCONF word in #if"
+#endif
+
+static const uint32_t constants[] = {TRAVIX_DRVCTRL, TRAVIX_CHOPCONF, TRAVIX_SMARTEN,
+                                     TRAVIX_SGCSCONF, TRAVIX_DRVCONF};
+
+static const char* nameOf(uint32_t word) {
+    switch (word) {
+    case TRAVIX_DRVCTRL: return "DRVCTRL";
+    case TRAVIX_CHOPCONF: return "CHOPCONF";
+    case TRAVIX_SMARTEN: return "SMARTEN";
+    case TRAVIX_SGCSCONF: return "SGCSCONF";
+    case TRAVIX_DRVCONF: return "DRVCONF";
+    default: return "?";
+    }
+}
+
+int main(void) {
+    unsigned i;
+    for (i = 0; i < TRAVIX_DATAGRAM_COUNT; ++i)
+        printf("%s %lx %lx\n", nameOf(travix_datagrams[i]), (unsigned long)constants[i],
+               (unsigned long)travix_datagrams[i]);
+    return 0;
+}
+)";
+
+// A second unit that includes the header and uses none of it: the array must
+// not cost it a warning.
+constexpr const char* UnusedInclude = R"(#include "travix_registers.h"
+
+int travix_unused_include(void);
+int travix_unused_include(void) { return 0; }
+)";
+
+struct Compiler {
+    const char* name;
+    const char* command;
+    const char* flags;
+    const char* suffix;
+};
+
+struct Configuration {
+    const char* name;
+    Words words;
+    EntryCaptions captions;
+};
+
+struct HeaderCompileCase {
+    Compiler compiler;
+    Configuration configuration;
+};
+
+void PrintTo(const HeaderCompileCase& row, std::ostream* out) {
+    *out << row.compiler.name << ' ' << row.configuration.name;
+}
+
+const Compiler Compilers[] = {
+    {"C99", TRAVIX_C_COMPILER, "-std=c99 -Wall -Wextra -Werror -pedantic", ".c"},
+    {"Cxx11", TRAVIX_CXX_COMPILER, "-std=c++11 -Wall -Wextra -Werror -pedantic", ".cpp"},
+    {"Cxx", TRAVIX_CXX_COMPILER, "-Wall -Wextra -Werror -pedantic", ".cpp"},
+};
+
+// Captions that would end, nest or splice a comment if they reached it as they are.
+std::optional<std::string> hostileCaption(const Setting&, int index) {
+    static const char* const Captions[] = {"*/ int broken;", "/* nested", "line ?\?/", "a\\",
+                                           "two\nlines"};
+    return std::string(Captions[std::size_t(index) % std::size(Captions)]);
+}
+
+const Configuration Configurations[] = {
+    {"InitialWords", InitialWords, numberedCaption},
+    {"EveryFieldAtItsLargest", {0x00309, 0x9FFF7, 0xAEF6F, 0xD7F1F, 0xFF7F0}, numberedCaption},
+    {"HostileCaptions", {0x0030F, 0x9D7F7, 0xBFFFF, 0xC4000, 0xEFFFF}, hostileCaption},
+};
+
+std::vector<HeaderCompileCase> headerCompileCases() {
+    std::vector<HeaderCompileCase> cases;
+    for (const Compiler& compiler : Compilers)
+        for (const Configuration& configuration : Configurations)
+            cases.push_back({compiler, configuration});
+    return cases;
+}
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class CompiledHeader : public testing::TestWithParam<HeaderCompileCase> {
+  protected:
+    void SetUp() override {
+        static int made = 0;
+        folder = fs::temp_directory_path() /
+                 ("travix-header-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    void writeFile(const std::string& name, const std::string& content) const {
+        std::ofstream(folder / name) << content;
+    }
+
+    // Runs the command with its output in a file; the paths are our own.
+    int run(const std::string& command, const fs::path& output) const {
+        return std::system((command + " >'" + output.string() + "' 2>&1").c_str());
+    }
+
+    fs::path folder;
+};
+
+TEST_P(CompiledHeader, PrintsTheWords) {
+    const auto& [compiler, configuration] = GetParam();
+    writeFile("travix_registers.h", cHeaderText(configuration.words, configuration.captions));
+    writeFile(std::string("program") + compiler.suffix, Program);
+    writeFile(std::string("unused") + compiler.suffix, UnusedInclude);
+
+    const std::string folderText = "'" + folder.string() + "/";
+    const std::string compile = std::string(compiler.command) + ' ' + compiler.flags + " -o " +
+                                folderText + "program' " + folderText + "program" +
+                                compiler.suffix + "' " + folderText + "unused" + compiler.suffix +
+                                "'";
+    ASSERT_EQ(run(compile, folder / "compiler.txt"), 0)
+        << compile << '\n'
+        << contentOf(folder / "compiler.txt") << "\nin the header\n"
+        << contentOf(folder / "travix_registers.h");
+    ASSERT_EQ(run(folderText + "program'", folder / "printed.txt"), 0);
+
+    std::ostringstream expected;
+    for (RegisterId id : AllRegisters) {
+        const RegisterWord word = configuration.words[std::size_t(id)];
+        expected << registerInfo(id).name << ' ' << std::hex << word << ' ' << word << std::dec
+                 << '\n';
+    }
+    EXPECT_EQ(contentOf(folder / "printed.txt"), expected.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Compilers, CompiledHeader, testing::ValuesIn(headerCompileCases()),
+                         [](const auto& info) {
+                             return std::string(info.param.compiler.name) + '_' +
+                                    info.param.configuration.name;
+                         });
+
+} // namespace

@@ -1,0 +1,247 @@
+#include "ui/RegisterFileActions.h"
+
+#include "ui/ConfigTravikMain.h"
+#include "ui/RegisterPage.h"
+
+#include "controls/ArdelMsgBox.h"
+#include "controls/ClipboardText.h"
+#include "controls/FileDrop.h"
+#include "controls/FloatSpinEdit.h"
+#include "model/c_header.h"
+#include "model/datagram_decoding.h"
+#include "model/page_word.h"
+#include "model/register_file_reader.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+using travix::RegisterId;
+
+namespace {
+
+// The modal result of the message dialog's OK button.
+constexpr int OkResult = 1;
+
+QString fromModel(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString fromModel(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString shownPath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// The shortest decimal text that is the number, for messages.
+QString numberText(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+void showError(const QString& message) {
+    MsgBox(message, MsgKind::Error, MsgButton::OK, 0);
+}
+
+} // namespace
+
+TRegisterFileActions::TRegisterFileActions(TFormConfigTravik& window,
+                                           TFloatSpinEdit& senseResistance,
+                                           const Commands& commands)
+    : QObject(&window), window(window), senseResistance(senseResistance), commands(commands) {
+    connect(commands.copyAllDatagrams, &QAction::triggered, this,
+            &TRegisterFileActions::copyAllDatagrams);
+    connect(commands.openRegisterFile, &QAction::triggered, this,
+            &TRegisterFileActions::openRegisterFile);
+    connect(commands.saveRegisterFile, &QAction::triggered, this,
+            &TRegisterFileActions::saveRegisterFile);
+    connect(commands.exportCHeader, &QAction::triggered, this,
+            &TRegisterFileActions::exportCHeader);
+    connect(new TFileDrop(&window), &TFileDrop::fileDropped, this, &TRegisterFileActions::openFile);
+}
+
+travix::EntryCaptions TRegisterFileActions::entryCaptions() const {
+    const TFormConfigTravik& form = window;
+    return [&form](const travix::Setting& setting, int index) -> std::optional<std::string> {
+        RegisterId owner{};
+        const travix::FieldLayout* layout = travix::findLayout(setting.control, &owner);
+        if (layout == nullptr)
+            return std::nullopt;
+        const auto* list =
+            qobject_cast<const QComboBox*>(settingOf(form.registerPage(owner), *layout).widget());
+        if (list == nullptr || index < 0 || index >= list->count())
+            return std::nullopt;
+        return list->itemText(index).toStdString();
+    };
+}
+
+travix::RegisterFile TRegisterFileActions::shownConfiguration() {
+    // Typing in RSense that Enter or leaving the field has not finished yet
+    // is finished now, as leaving the field would, so that the file holds
+    // the value the field then shows.
+    const QString typed = senseResistance.text();
+    const int cursor = senseResistance.cursorPosition();
+    senseResistance.setValue(senseResistance.Value());
+    if (senseResistance.text() == typed)
+        senseResistance.setCursorPosition(cursor);
+
+    travix::RegisterFile file;
+    for (RegisterId id : travix::AllRegisters)
+        file.word(id) = window.wordOf(id);
+    file.senseResistance = senseResistance.Value();
+    return file;
+}
+
+void TRegisterFileActions::copyAllDatagrams() {
+    travix::RegisterFile words;
+    for (RegisterId id : travix::AllRegisters)
+        words.word(id) = window.wordOf(id);
+    CopyTextToClipboard(fromModel(travix::registerFileText(words)));
+}
+
+void TRegisterFileActions::saveRegisterFile() {
+    const QString path =
+        askForPath(commands.saveRegisterFile, QFileDialog::AcceptSave,
+                   QStringLiteral("Register files (*.travix)"), QStringLiteral("travix"));
+    if (path.isEmpty())
+        return;
+    const travix::RegisterFile file = shownConfiguration();
+    const travix::EntryCaptions captions = entryCaptions();
+    writeWhole(path, travix::registerFileText(file, &captions));
+}
+
+void TRegisterFileActions::exportCHeader() {
+    const QString path = askForPath(commands.exportCHeader, QFileDialog::AcceptSave,
+                                    QStringLiteral("C headers (*.h)"), QStringLiteral("h"),
+                                    QStringLiteral("travix_registers.h"));
+    if (path.isEmpty())
+        return;
+    std::array<travix::RegisterWord, 5> words{};
+    for (RegisterId id : travix::AllRegisters)
+        words[static_cast<std::size_t>(id)] = window.wordOf(id);
+    writeWhole(path, travix::cHeaderText(words, entryCaptions()));
+}
+
+void TRegisterFileActions::openRegisterFile() {
+    const QString path =
+        askForPath(commands.openRegisterFile, QFileDialog::AcceptOpen,
+                   QStringLiteral("Register files (*.travix)"), QStringLiteral("travix"));
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void TRegisterFileActions::openFile(const QString& path) {
+    const travix::RegisterFileRead read =
+        travix::readRegisterFile(std::filesystem::path(path.toStdU16String()));
+    if (const auto* refused = std::get_if<travix::RegisterFileRefusal>(&read)) {
+        showError(fromModel(refused->message) + QStringLiteral("\nNothing was loaded."));
+        return;
+    }
+    const auto& file = std::get<travix::RegisterFile>(read);
+    if (!senseResistanceFits(path, file))
+        return;
+
+    // Everything is decoded and checked before the first control changes.
+    std::vector<travix::DecodedRegister> datagrams;
+    QStringList inexact;
+    for (RegisterId id : travix::AllRegisters) {
+        const std::optional<travix::RegisterWord> word = file.word(id);
+        if (!word)
+            continue;
+        const travix::DecodeResult decoded = travix::decodeWord(*word);
+        const auto& datagram = std::get<travix::DecodedRegister>(decoded);
+        if (!travix::pageHoldsExactly(datagram)) {
+            QString line = QStringLiteral("%1 %2 shows as %3.")
+                               .arg(fromModel(travix::registerInfo(id).name),
+                                    fromModel(travix::hexText(datagram.word)),
+                                    fromModel(travix::hexText(travix::pageWord(datagram))));
+            if (datagram.maybeCoilCurrent)
+                line += QLatin1Char(' ') + fromModel(travix::CoilCurrentNote);
+            inexact << line;
+        }
+        datagrams.push_back(datagram);
+    }
+    if (!inexact.isEmpty() &&
+        MsgBox(QStringLiteral("%1 holds words that the pages cannot show as they are:\n%2\n"
+                              "Load the file anyway?")
+                   .arg(shownPath(path), inexact.join(QLatin1Char('\n'))),
+               MsgKind::Warning, MsgButton::OK | MsgButton::Cancel, 0) != OkResult)
+        return;
+
+    for (const travix::DecodedRegister& datagram : datagrams)
+        window.loadDatagram(datagram, TFormConfigTravik::DatagramSource::RegisterFile);
+    if (file.senseResistance)
+        senseResistance.setValue(*file.senseResistance);
+}
+
+bool TRegisterFileActions::senseResistanceFits(const QString& path,
+                                               const travix::RegisterFile& file) {
+    if (!file.senseResistance)
+        return true;
+    const double ohms = *file.senseResistance;
+    const double lowest = senseResistance.MinValue();
+    const double highest = senseResistance.MaxValue();
+    // Equal limits are no limits to the field.
+    if (lowest == highest || (ohms >= lowest && ohms <= highest))
+        return true;
+    showError(QStringLiteral("%1: RSENSE %2 lies outside the range of RSense, %3 to %4 ohms.\n"
+                             "Nothing was loaded.")
+                  .arg(shownPath(path), numberText(ohms), numberText(lowest), numberText(highest)));
+    return false;
+}
+
+QString TRegisterFileActions::askForPath(const QAction* command, QFileDialog::AcceptMode mode,
+                                         const QString& nameFilter, const QString& suffix,
+                                         const QString& proposedName) {
+    QString caption = command->text();
+    caption.remove(QStringLiteral("..."));
+    QFileDialog dialog(&window, caption, folder, nameFilter + QStringLiteral(";;All files (*)"));
+    // Qt's own dialog, the same on every desktop: a typed path and Enter
+    // complete it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    folder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+bool TRegisterFileActions::writeWhole(const QString& path, const std::string& text) {
+    // The text goes to a new file beside the old one, which takes the old
+    // one's place only once the whole text is on the disk. Unbuffered, so
+    // that every write reports its failure: a full disk met while Qt 6.4
+    // flushes its buffer at commit goes unnoticed, and the short file would
+    // replace the old one.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const char* rest = text.data();
+    auto left = static_cast<qint64>(text.size());
+    while (written && left > 0) {
+        // A short write is followed by one that says why it stopped.
+        const qint64 done = file.write(rest, left);
+        written = done > 0;
+        rest += written ? done : 0;
+        left -= written ? done : 0;
+    }
+    if (written && file.commit())
+        return true;
+    showError(QStringLiteral("%1 cannot be written: %2.\nAn existing file of that name is left "
+                             "as it was.")
+                  .arg(shownPath(path), file.errorString()));
+    return false;
+}
