@@ -12,20 +12,29 @@
 // `out`.
 namespace travix::cli {
 
-// decode [--json] [--csv COLUMN] [HEX | - ...]: the settings and codes each
-// datagram holds. With no HEX operands, or for "-", the datagrams are read
+// decode [--json] [--changes] [--csv COLUMN] [HEX | - ...]: the settings and
+// codes each datagram holds; with --changes only those that differ from the
+// register's previous datagram. With no HEX operands, or for "-", the datagrams are read
 // from `in`, one per line (or from one column of CSV). A malformed datagram
 // is reported on `err` with its line (or argument) number, in order with the
 // output, and the rest are still decoded; the status is then Failure.
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err);
 
-// encode [--from HEX] [--from-file FILE] [REGISTER] [SETTING=VALUE ...]: the
-// datagrams for the window's initial settings, or those the given datagrams
-// hold, with the given settings applied; the register's datagram as the
-// register display shows it, or without REGISTER all five. A bad line of a
+// encode [--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE]
+// [REGISTER] [SETTING=VALUE ...]: the datagrams for the window's initial
+// settings, or those the given datagrams hold, with the given settings
+// applied; the register's datagram as the register display shows it, or
+// without REGISTER all five; with --register-file as a register file. A bad line of a
 // --from-file is a Failure, with nothing on `out`.
 ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                     std::ostream& err);
+
+// header [--csv COLUMN]: the C header of the firmware's five register words,
+// read from `in` in any form decode reads, the last word of each register
+// counting. A bad line or a register without a word is a Failure, with
+// nothing on `out`.
+ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err);
 
 // current --rsense OHMS (--cs N --vsense MILLIVOLTS | --rms A | --peak A): the

@@ -1,7 +1,11 @@
 #include "cli/datagram_forms.h"
 
+#include "cli/capture_lines.h"
+#include "cli/errors.h"
 #include "cli/typed_text.h"
+#include "model/register_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -14,12 +18,44 @@ LineReading datagramOrWhy(std::string_view text) {
     return MalformedLine{notADatagramMessage(text)};
 }
 
+LineReading captureReading(std::string_view text, const CaptureReading& capture) {
+    if (const auto* word = std::get_if<CaptureWord>(&capture))
+        return LineDatagram{{word->word, ReadingNote::None}, text};
+    return MalformedLine{std::get<CaptureError>(capture).message};
+}
+
+// Whether the line's first word is a name that starts a register file's line.
+bool startsRegisterFileLine(std::string_view text) {
+    const std::string_view name =
+        text.substr(0, std::find_if(text.begin(), text.end(), isSpace) - text.begin());
+    if (equalsIgnoringCase(name, SenseResistanceName))
+        return true;
+    return std::any_of(AllRegisters.begin(), AllRegisters.end(), [name](RegisterId id) {
+        return equalsIgnoringCase(name, registerInfo(id).name);
+    });
+}
+
+LineReading registerFileReading(std::string_view text) {
+    const RegisterFileLine line = parseRegisterFileLine(text);
+    if (const auto* entry = std::get_if<RegisterLine>(&line))
+        return LineDatagram{{entry->word, ReadingNote::None}, text};
+    if (const auto* resistance = std::get_if<SenseResistanceLine>(&line))
+        return SenseResistance{resistance->ohms};
+    if (const auto* error = std::get_if<LineError>(&line))
+        return MalformedLine{error->message};
+    return NoDatagram{};
+}
+
 class PlainDatagramForm : public DatagramForm {
   public:
     LineReading read(std::string_view line) override {
         const std::string_view text = trimmed(line.substr(0, commentStart(line)));
         if (text.empty())
             return NoDatagram{};
+        if (const std::optional<CaptureReading> capture = readCaptureLine(text))
+            return captureReading(text, *capture);
+        if (startsRegisterFileLine(text))
+            return registerFileReading(text);
         return datagramOrWhy(text);
     }
 
@@ -166,6 +202,16 @@ std::unique_ptr<DatagramForm> plainDatagramForm() {
 
 std::unique_ptr<DatagramForm> csvDatagramForm(CsvColumn column) {
     return std::make_unique<CsvDatagramForm>(std::move(column));
+}
+
+CsvColumn csvColumnOption(std::string_view text) {
+    const std::optional<int> number = parseInteger(text);
+    if (number && *number >= 1)
+        return {{}, static_cast<std::size_t>(*number)};
+    if (number || trimmed(text).empty())
+        throw UsageError("--csv takes a column's header name or its number, 1 for the first, not " +
+                         quoted(text));
+    return {std::string(trimmed(text)), 0};
 }
 
 } // namespace travix::cli

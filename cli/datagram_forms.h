@@ -8,11 +8,10 @@
 #include <string_view>
 #include <variant>
 
-// The forms in which decode's input lines hold datagrams, one reader per
+// The forms in which the tool's input lines hold datagrams, one reader per
 // form. Each turns one line into a datagram, nothing (a blank line, a
-// comment, a header) or the reason why the line holds none; the caller
-// numbers the lines and reports. Further forms (the lines of a capture tool,
-// a register file) join as further readers.
+// comment, a header), a register file's sense resistance or the reason why
+// the line holds none; the caller numbers the lines and reports.
 namespace travix::cli {
 
 struct NoDatagram {};
@@ -29,7 +28,12 @@ struct MalformedLine {
     bool endsInput = false;
 };
 
-using LineReading = std::variant<NoDatagram, LineDatagram, MalformedLine>;
+// A register file's RSENSE line, in ohms.
+struct SenseResistance {
+    double ohms;
+};
+
+using LineReading = std::variant<NoDatagram, LineDatagram, MalformedLine, SenseResistance>;
 
 class DatagramForm {
   public:
@@ -41,7 +45,10 @@ class DatagramForm {
 
 // One datagram per line with white space around it; "#" at the start of a
 // token starts a comment that runs to the end of the line ("8 # fullstep"),
-// while a "#" within a token is part of it ("08B6#6B" is no datagram).
+// while a "#" within a token is part of it ("08B6#6B" is no datagram). A line
+// may also be a line of a register file ("CHOPCONF 080180", "RSENSE 0.33"),
+// read by the model's register-file rules, or a line that sigrok-cli's SPI
+// decoder prints ("spi-1: 08 01 80"); the forms may mix.
 std::unique_ptr<DatagramForm> plainDatagramForm();
 
 // Comma-separated values, one record per line, with fields optionally in
@@ -56,5 +63,9 @@ struct CsvColumn {
 // column. With a number, a first line whose field in that column is no
 // datagram is taken as the header and skipped.
 std::unique_ptr<DatagramForm> csvDatagramForm(CsvColumn column);
+
+// The value of a --csv option: a column's header name or its number; a
+// UsageError for neither.
+CsvColumn csvColumnOption(std::string_view text);
 
 } // namespace travix::cli

@@ -7,8 +7,10 @@
 #include "model/datagram_decoding.h"
 
 #include <algorithm>
+#include <array>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,27 +19,59 @@ namespace {
 
 constexpr std::string_view StandardInputOperand = "-";
 
-CsvColumn csvColumn(std::string_view text) {
-    const std::optional<int> number = parseInteger(text);
-    if (number && *number >= 1)
-        return {{}, static_cast<std::size_t>(*number)};
-    if (number || trimmed(text).empty())
-        throw UsageError("--csv takes a column's header name or its number, 1 for the first, not " +
-                         quoted(text));
-    return {std::string(trimmed(text)), 0};
-}
+// For --changes: each register's last datagram, against which the settings
+// of its next one are compared.
+class SettingChanges {
+  public:
+    // The datagram with only the settings that differ from those of the
+    // register's previous datagram, or that it did not assign (the other
+    // chopper mode's); the first datagram of a register keeps them all.
+    DecodeResult since(const DecodeResult& result) {
+        const auto* datagram = std::get_if<DecodedRegister>(&result);
+        if (!datagram)
+            return result;
+        std::optional<DecodedRegister>& previous =
+            previous_[static_cast<std::size_t>(datagram->id)];
+        DecodedRegister changed = *datagram;
+        if (previous) {
+            changed.assignments = {};
+            for (const Assignment& assignment : datagram->assignments)
+                if (!holds(*previous, assignment))
+                    changed.assignments.push(assignment.layout, assignment.value);
+        }
+        previous = *datagram;
+        return changed;
+    }
+
+  private:
+    static bool holds(const DecodedRegister& datagram, const Assignment& wanted) {
+        return std::any_of(datagram.assignments.begin(), datagram.assignments.end(),
+                           [&wanted](const Assignment& assignment) {
+                               return assignment.layout == wanted.layout &&
+                                      assignment.value == wanted.value;
+                           });
+    }
+
+    std::array<std::optional<DecodedRegister>, AllRegisters.size()> previous_;
+};
 
 // Decodes datagrams one by one into the writer, and reports those that do
 // not parse on standard error, in order with the output.
 class Decoding {
   public:
-    Decoding(DecodeWriter& writer, OutputBuffer& output, std::ostream& err)
-        : writer_(writer), output_(output), err_(err) {}
+    Decoding(DecodeWriter& writer, OutputBuffer& output, std::ostream& err, bool onlyChanges)
+        : writer_(writer), output_(output), err_(err) {
+        if (onlyChanges)
+            changes_.emplace();
+    }
 
     void decode(const InputPlace& place, const LineDatagram& line) {
         if (line.datagram.note != ReadingNote::None)
             report(place, readingNoteMessage(line.text, line.datagram));
-        writer_.write(place, decodeWord(line.datagram.word));
+        if (changes_)
+            writer_.write(place, changes_->since(decodeWord(line.datagram.word)));
+        else
+            writer_.write(place, decodeWord(line.datagram.word));
     }
 
     void refuse(const InputPlace& place, std::string_view message) {
@@ -54,7 +88,8 @@ class Decoding {
     }
 
     // Reads lines in the given form until the input ends or the form says
-    // that the rest cannot be read.
+    // that the rest cannot be read. A register file's RSENSE holds no
+    // datagram and prints nothing; a bad one is refused as the window would.
     void decodeLines(std::istream& in, DatagramForm& form) {
         LineReader reader(*in.rdbuf(), [this] { output_.flush(); });
         for (InputLine line; reader.next(line);) {
@@ -86,6 +121,7 @@ class Decoding {
     DecodeWriter& writer_;
     OutputBuffer& output_;
     std::ostream& err_;
+    std::optional<SettingChanges> changes_;
     bool allDecoded_ = true;
 };
 
@@ -93,7 +129,8 @@ class Decoding {
 
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(args, {.flags = {"--json"}, .valueOptions = {"--csv"}});
+    const CommandLine commandLine(args,
+                                  {.flags = {"--json", "--changes"}, .valueOptions = {"--csv"}});
     std::vector<std::string_view> operands = commandLine.operands();
     if (operands.empty())
         operands.push_back(StandardInputOperand);
@@ -103,12 +140,12 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
     if (csv && (operands.size() > 1 || operands.front() != StandardInputOperand))
         throw UsageError("--csv reads standard input only; give no HEX operands");
     const std::unique_ptr<DatagramForm> form =
-        csv ? csvDatagramForm(csvColumn(*csv)) : plainDatagramForm();
+        csv ? csvDatagramForm(csvColumnOption(*csv)) : plainDatagramForm();
 
     OutputBuffer output(out);
     const std::unique_ptr<DecodeWriter> writer =
         commandLine.has("--json") ? jsonDecodeWriter(output) : textDecodeWriter(output);
-    Decoding decoding(*writer, output, err);
+    Decoding decoding(*writer, output, err, commandLine.has("--changes"));
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (operands[i] == StandardInputOperand)
             decoding.decodeLines(in, *form);

@@ -111,6 +111,10 @@ class TextDecodeWriter : public DecodeWriter {
         out_.append("\n");
         for (const Assignment& assignment : datagram.assignments)
             out_.append(rows_.at(datagram.id, assignment));
+        // Every register assigns settings; none are left only when decode
+        // prints the changes and the datagram repeats its register's last one.
+        if (datagram.assignments.size() == 0)
+            noteLine("No setting changed.");
         if (datagram.maybeCoilCurrent)
             noteLine(CoilCurrentNote);
         noteIgnoredBits(datagram.word);

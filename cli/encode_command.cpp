@@ -8,6 +8,7 @@
 #include "cli/input_lines.h"
 #include "cli/register_values.h"
 #include "cli/typed_text.h"
+#include "model/register_file.h"
 
 #include <algorithm>
 #include <istream>
@@ -44,13 +45,17 @@ class StartingWords {
     }
 
     // The datagram lines of a file, "-" for standard input, read as decode
-    // reads its input. Each bad line is reported; false when there was one.
+    // reads its input; a register file's RSENSE is kept for a register file
+    // written from them. Each bad line is reported; false when there was one.
     bool loadFile(std::string_view path, std::istream& in) {
         if (path == StandardInputName)
             return loadLines(*in.rdbuf(), "standard input");
         FdReadBuffer file{std::string(path)};
         return loadLines(file, quoted(path, PathTextLength));
     }
+
+    // The last RSENSE that a file gave.
+    std::optional<double> senseResistance() const { return senseResistance_; }
 
   private:
     // An empty text when the word was loaded, else why not.
@@ -86,6 +91,8 @@ class StartingWords {
             const LineReading reading = form->read(line.text);
             if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
                 refuse(line.number, malformed->message);
+            } else if (const auto* resistance = std::get_if<SenseResistance>(&reading)) {
+                senseResistance_ = resistance->ohms;
             } else if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
                 const std::string place = name + " line " + std::to_string(line.number);
                 if (const std::string problem = load(datagram->datagram.word, place);
@@ -100,6 +107,7 @@ class StartingWords {
 
     RegisterValues& values_;
     std::ostream& err_;
+    std::optional<double> senseResistance_;
 };
 
 void noteUnusedSettings(const RegisterValues& values, std::span<const SettingAssignment> given,
@@ -128,12 +136,45 @@ void noteDisabledDriver(const RegisterValues& values, std::ostream& err) {
         note(err, "the CHOPCONF word has TOFF 0, which disables the driver");
 }
 
+// The value of --rsense, by the register file's own rule for RSENSE.
+double senseResistanceOption(std::string_view text) {
+    const RegisterFileLine line =
+        parseRegisterFileLine(std::string(SenseResistanceName) + ' ' + std::string(text));
+    if (const auto* resistance = std::get_if<SenseResistanceLine>(&line);
+        resistance && text.find('#') == std::string_view::npos)
+        return resistance->ohms;
+    throw UsageError("--rsense takes ohms, at least 0, with \".\" as decimal separator, such as "
+                     "0.33, not " +
+                     quoted(text));
+}
+
+// The registers' words as a register file, with the settings of each in a
+// comment: all five, or the one register asked for.
+std::string registerFileOf(const RegisterValues& values, std::optional<RegisterId> only,
+                           std::optional<double> senseResistance) {
+    RegisterFile file;
+    for (RegisterId id : AllRegisters)
+        if (!only || *only == id)
+            file.word(id) = values.word(id);
+    file.senseResistance = senseResistance;
+    const EntryCaptions captions = formEntryCaptions();
+    return registerFileText(file, &captions);
+}
+
 } // namespace
 
 ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(
-        args, {.flags = {}, .valueOptions = {}, .repeatable = {"--from", "--from-file"}});
+    const CommandLine commandLine(args, {.flags = {"--register-file"},
+                                         .valueOptions = {"--rsense"},
+                                         .repeatable = {"--from", "--from-file"}});
+    const bool registerFile = commandLine.has("--register-file");
+    std::optional<double> senseResistance;
+    if (const std::optional<std::string_view> rsense = commandLine.value("--rsense")) {
+        if (!registerFile)
+            throw UsageError("--rsense goes into a register file only; give --register-file too");
+        senseResistance = senseResistanceOption(*rsense);
+    }
     const std::vector<std::string_view>& operands = commandLine.operands();
     std::optional<RegisterId> only;
     std::size_t firstSetting = 0;
@@ -171,6 +212,11 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
     if (!only || *only == RegisterId::ChopConf)
         noteDisabledDriver(values, err);
 
+    if (registerFile) {
+        out << registerFileOf(values, only,
+                              senseResistance ? senseResistance : starting.senseResistance());
+        return ExitStatus::Success;
+    }
     if (only) {
         out << displayLine(values.word(*only)) << '\n';
         return ExitStatus::Success;

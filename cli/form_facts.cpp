@@ -52,6 +52,14 @@ std::optional<std::string_view> entryCaption(const Setting& setting, int index) 
     return captions[static_cast<std::size_t>(index)];
 }
 
+EntryCaptions formEntryCaptions() {
+    return [](const Setting& setting, int index) -> std::optional<std::string> {
+        if (const std::optional<std::string_view> caption = entryCaption(setting, index))
+            return std::string(*caption);
+        return std::nullopt;
+    };
+}
+
 int initialValue(const Setting& setting) {
     const FormControl& control = formControlOf(setting);
     switch (setting.kind) {

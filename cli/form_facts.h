@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/register_words.h"
+#include "model/settings_description.h"
 
 #include <optional>
 #include <span>
@@ -43,6 +44,9 @@ std::span<const std::string_view> entryCaptions(const Setting& setting);
 
 // nullopt when the index names no entry (MRES decodes to -1..-7 for some words).
 std::optional<std::string_view> entryCaption(const Setting& setting, int index);
+
+// The captions as the model's writers of register files and headers take them.
+EntryCaptions formEntryCaptions();
 
 int initialValue(const Setting& setting);
 

@@ -101,10 +101,13 @@ Composes and decodes the @DatagramBits@-bit SPI datagrams of the five write regi
 the Travix stepper-motor driver, and computes its motor current.
 
 Commands:
-  decode [--json] [--csv COLUMN] [HEX ...]
+  decode [--json] [--changes] [--csv COLUMN] [HEX ...]
       show the settings that datagrams hold
-  encode [--from HEX] [--from-file FILE] [REGISTER] [SETTING=VALUE ...]
+  encode [--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE]
+         [REGISTER] [SETTING=VALUE ...]
       compose the datagrams of the registers
+  header [--csv COLUMN]
+      write the C header of the five words read from standard input
   current --rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | --peak AMPS)
       the motor current of a setting, or the setting for a current
 
@@ -118,7 +121,8 @@ output could not be written.
 }
 
 std::string decodeHelp() {
-    return withModelFacts(R"(Usage: travix-datagram decode [--json] [--csv COLUMN] [HEX ...]
+    return withModelFacts(
+        R"(Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [HEX ...]
 
 Decodes each datagram HEX or, with none given or for "-", one datagram per
 line of standard input. A datagram is a hexadecimal number of at most
@@ -130,6 +134,17 @@ start of a word to the end of its line ("8 # fullstep"; "08B6#6B" is no
 datagram). Lines end with LF, CR LF or CR; a UTF-8 byte-order mark is skipped.
 Bits 19..17 select the register; bits 31..20 set are noted, the chip ignores
 them.
+
+A line of standard input may also be:
+- a line of a register file, "CHOPCONF 080180" (the word must select the
+  register named; a register file decodes unchanged), or "RSENSE 0.33", which
+  holds no datagram and prints nothing;
+- a line that sigrok-cli's SPI decoder prints, after its "spi-N:": the bytes
+  of one transfer, most significant first, joined into one datagram
+  (-A spi=mosi-transfer, "spi-1: 08 01 80"; three or four bytes), or one word
+  (-A spi=mosi-data with wordsize=20 or 24, "spi-1: 80180"). A transfer of
+  more than 32 bits, or of two bytes (a 20-bit transfer cut into bytes loses
+  its last bits: decode it with wordsize=20), does not parse.
 
 For each datagram it prints the register and every setting the datagram gives:
 field, control, value as the window shows it, code as the field holds it
@@ -145,6 +160,11 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           datagram that selects no register; DRVCTRL adds "coilCurrent" and,
           when that is true, "note"; "ignoredBits" holds bits 31..20 when any
           is set. A line that does not parse gives {"line":N,"error":"..."}.
+  --changes
+          for each datagram only the settings that differ from those of the
+          previous datagram of its register (all of them for its first):
+          what a firmware changed during a capture. A datagram that changes
+          nothing prints "No setting changed." ("settings":{} in JSON).
   --csv COLUMN
           standard input is comma-separated values, the datagram in COLUMN:
           its name in the header line (any case), or its number (1 for the
@@ -164,7 +184,8 @@ not be written.
 
 std::string encodeHelp() {
     return withModelFacts(
-               R"(Usage: travix-datagram encode [--from HEX] [--from-file FILE] [REGISTER]
+               R"(Usage: travix-datagram encode [--register-file [--rsense OHMS]]
+                              [--from HEX] [--from-file FILE] [REGISTER]
                               [SETTING=VALUE ...]
 
 Composes the datagrams of the five registers from the window's initial
@@ -174,11 +195,18 @@ digits, e.g. "080180 10000000000110000000". Without it, the settings may be of
 any registers, and all five datagrams are printed, one per line after the
 register's name.
 
+--register-file print a register file instead, which the window opens: the
+                five words (or REGISTER's alone) with their settings in a
+                comment on each line.
+--rsense OHMS   the RSENSE line of that register file, ohms with "." as
+                decimal separator; else the last RSENSE of a --from-file,
+                if any.
 --from HEX      start from the settings that the datagram HEX holds (read as
                 decode reads it), for the register it selects; repeatable.
 --from-file FILE
                 the same for each datagram line of FILE ("-" for standard
-                input), in decode's form; the last word of a register counts.
+                input), in any form decode reads (a register file, a
+                capture); the last word of a register counts.
 REGISTER        DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF (or SGSCONF) or DRVCONF,
                 in any case.
 SETTING         the field name (MRES, TOFF, SGT, ...) or the window's control
@@ -212,6 +240,30 @@ a --from-file that cannot be read; 5 standard output could not be written.
 
 Settings and their values (#index="caption" for lists):
 )") + settingsOfEveryRegister();
+}
+
+std::string headerHelp() {
+    return withModelFacts(R"(Usage: travix-datagram header [--csv COLUMN]
+
+Writes a C header for a firmware's sources: an include guard, <stdint.h>, the
+constants TRAVIX_DRVCTRL, TRAVIX_CHOPCONF, TRAVIX_SMARTEN, TRAVIX_SGCSCONF and
+TRAVIX_DRVCONF, each after a comment with its settings as the window shows
+them, and the array travix_datagrams of the five in the order the chip is
+written, the header the window exports.
+
+The words are read from standard input in any form decode reads (datagram
+lines, a register file, sigrok-cli's lines, --csv COLUMN); the last word of
+each register counts. Every register must have a word: a header with a word
+nobody gave would send the chip a guess ("encode --register-file" writes all
+five, with the window's initial settings for those not given).
+
+A line that does not parse, a word that selects no register or a register
+without a word is reported on standard error, and nothing is printed.
+
+Exit status: 0 success; 1 a bad line or a register without a word; 2 a
+mistake on the command line; 4 standard input could not be read; 5 standard
+output could not be written.
+)");
 }
 
 std::string currentHelp() {

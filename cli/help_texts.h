@@ -8,6 +8,7 @@ namespace travix::cli {
 std::string toolHelp();
 std::string decodeHelp();
 std::string encodeHelp();
+std::string headerHelp();
 std::string currentHelp();
 
 } // namespace travix::cli

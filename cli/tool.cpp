@@ -25,6 +25,7 @@ struct Command {
 constexpr Command Commands[] = {
     {"decode", runDecode, decodeHelp},
     {"encode", runEncode, encodeHelp},
+    {"header", runHeader, headerHelp},
     {"current", runCurrent, currentHelp},
 };
 

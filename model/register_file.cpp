@@ -13,7 +13,6 @@ namespace travix {
 namespace {
 
 constexpr std::string_view Heading = "# Travix register file";
-constexpr std::string_view SenseResistanceName = "RSENSE";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // The widest name, CHOPCONF or SGCSCONF, and the space after it.
 constexpr std::size_t NameColumn = 9;

@@ -25,6 +25,9 @@
 // decimal separator.
 namespace travix {
 
+// The name of the sense resistance's line, in any case.
+inline constexpr std::string_view SenseResistanceName = "RSENSE";
+
 // What a register file holds: a word per register (in RegisterId order) that
 // the file names, and the sense resistance in ohms when it names one.
 struct RegisterFile {

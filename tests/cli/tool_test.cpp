@@ -40,13 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Tool", {"--help"}, "Usage: travix-datagram COMMAND [ARGUMENT ...]"},
         HelpCase{"Decode",
                  {"decode", "--help"},
-                 "Usage: travix-datagram decode [--json] [--csv COLUMN] [HEX ...]"},
+                 "Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [HEX ...]"},
         HelpCase{"Decode_help_wins_over_bad_datagrams",
                  {"decode", "zz", "-h"},
-                 "Usage: travix-datagram decode [--json] [--csv COLUMN] [HEX ...]"},
+                 "Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [HEX ...]"},
         HelpCase{"Encode",
                  {"encode", "CHOPCONF", "--help"},
-                 "Usage: travix-datagram encode [--from HEX] [--from-file FILE] [REGISTER]"},
+                 "Usage: travix-datagram encode [--register-file [--rsense OHMS]]"},
+        HelpCase{"Header", {"header", "--help"}, "Usage: travix-datagram header [--csv COLUMN]"},
         HelpCase{"Current",
                  {"current", "--help"},
                  "Usage: travix-datagram current --rsense OHMS --cs N --vsense 310|165"}),
@@ -65,8 +66,12 @@ TEST(Help, EncodeListsEverySettingWithTheFormsCaptions) {
 
 std::vector<std::string> everyHelpText() {
     std::vector<std::string> texts;
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"decode", "--help"}, {"encode", "--help"}, {"current", "--help"}})
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"decode", "--help"},
+                                               {"encode", "--help"},
+                                               {"header", "--help"},
+                                               {"current", "--help"}})
         texts.push_back(runTool(args).out);
     return texts;
 }
@@ -107,7 +112,7 @@ TEST(Tool, UnknownCommandIsAUsageError) {
     const ToolRun run = runTool({"compose", "DRVCTRL"});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "travix-datagram: unknown command \"compose\"; commands: decode, encode, "
-                       "current (see --help)\n");
+                       "header, current (see --help)\n");
     EXPECT_EQ(run.status, 2);
 }
 

@@ -1,0 +1,108 @@
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/datagram_forms.h"
+#include "cli/form_facts.h"
+#include "cli/input_lines.h"
+#include "cli/typed_text.h"
+#include "model/c_header.h"
+#include "model/datagram_decoding.h"
+
+#include <array>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace travix::cli {
+namespace {
+
+// The last word of each register in the datagram lines of the input.
+class LastWords {
+  public:
+    explicit LastWords(std::ostream& err) : err_(err) {}
+
+    // Each bad line is reported; false when there was one.
+    bool read(std::streambuf& source, DatagramForm& form) {
+        LineReader reader(source);
+        for (InputLine line; reader.next(line);) {
+            if (line.cut()) {
+                refuse(line.number, "the line is longer than " +
+                                        std::to_string(LineReader::MaxLineLength) + " bytes");
+                continue;
+            }
+            const LineReading reading = form.read(line.text);
+            if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
+                refuse(line.number, malformed->message);
+                if (malformed->endsInput)
+                    break;
+            } else if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
+                take(line.number, *datagram);
+            }
+        }
+        return allRead_;
+    }
+
+    // The five words, or nullopt after reporting the registers the input lacks.
+    std::optional<std::array<RegisterWord, 5>> all() const {
+        std::array<RegisterWord, 5> words{};
+        std::string missing;
+        for (RegisterId id : AllRegisters) {
+            if (const std::optional<RegisterWord> word = words_[static_cast<std::size_t>(id)])
+                words[static_cast<std::size_t>(id)] = *word;
+            else
+                missing += (missing.empty() ? "" : ", ") + std::string(registerInfo(id).name);
+        }
+        if (missing.empty())
+            return words;
+        reportError(err_, "the input holds no datagram of " + missing +
+                              "; a header holds all five registers (encode --register-file "
+                              "writes all five)");
+        return std::nullopt;
+    }
+
+  private:
+    void take(std::size_t number, const LineDatagram& line) {
+        if (line.datagram.note != ReadingNote::None)
+            reportError(err_, "line " + std::to_string(number) + ": " +
+                                  readingNoteMessage(line.text, line.datagram));
+        const DecodeResult result = decodeWord(line.datagram.word);
+        if (const auto* datagram = std::get_if<DecodedRegister>(&result))
+            words_[static_cast<std::size_t>(datagram->id)] = datagram->word;
+        else
+            refuse(number, hexText(line.datagram.word) + " selects no register");
+    }
+
+    void refuse(std::size_t number, std::string_view message) {
+        reportError(err_, "line " + std::to_string(number) + ": " + std::string(message));
+        allRead_ = false;
+    }
+
+    std::ostream& err_;
+    std::array<std::optional<RegisterWord>, 5> words_{};
+    bool allRead_ = true;
+};
+
+} // namespace
+
+ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                     std::ostream& err) {
+    const CommandLine commandLine(args, {.flags = {}, .valueOptions = {"--csv"}});
+    if (!commandLine.operands().empty())
+        throw UsageError("header reads its datagrams from standard input, not " +
+                         quoted(commandLine.operands().front()));
+    const std::optional<std::string_view> csv = commandLine.value("--csv");
+    const std::unique_ptr<DatagramForm> form =
+        csv ? csvDatagramForm(csvColumnOption(*csv)) : plainDatagramForm();
+
+    LastWords words(err);
+    if (!words.read(*in.rdbuf(), *form))
+        return ExitStatus::Failure;
+    const std::optional<std::array<RegisterWord, 5>> all = words.all();
+    if (!all)
+        return ExitStatus::Failure;
+    out << cHeaderText(*all, formEntryCaptions());
+    return ExitStatus::Success;
+}
+
+} // namespace travix::cli
