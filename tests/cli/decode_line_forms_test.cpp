@@ -96,9 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MalformedLineCase{"Transfer_of_five_bytes", "spi-1: FF 00 08 01 80",
                           "the transfer holds 40 bits, more than the 32 a datagram has at most"},
-        MalformedLineCase{"Twenty_bit_transfer_cut_into_bytes", "spi-1: 80 18", "the transfer "
-                                                                                "holds 16" +
-                                                                                    TooFewBits},
+        MalformedLineCase{"Twenty_bit_transfer_cut_into_bytes", "spi-1: 80 18",
+                          "the transfer "
+                          "holds 16" +
+                              TooFewBits},
         MalformedLineCase{"Transfer_token_beyond_a_byte", "spi-1: 08 180",
                           "\"180\" is not a byte: a transfer of several words is read as bytes, "
                           "two hexadecimal digits each"},
@@ -108,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedLineCase{"Word_beyond_32_bits", "spi-1: 123456789",
                           "\"123456789\" is not a datagram: expected hexadecimal digits, at most "
                           "FFFFFFFF"},
-        MalformedLineCase{"Capture_line_without_data", "spi-1:",
-                          "the capture line holds no data after \"spi-1:\""},
+        MalformedLineCase{"Capture_line_without_data",
+                          "spi-1:", "the capture line holds no data after \"spi-1:\""},
         MalformedLineCase{"Register_name_that_its_word_does_not_select", "DRVCONF 080180",
                           "\"080180\" selects CHOPCONF, not DRVCONF"},
         MalformedLineCase{"Register_file_word_that_selects_none", "drvctrl 4FFFF",
@@ -198,25 +199,24 @@ TEST_P(DecodeChanges, PrintsOnlyWhatChangedSinceTheRegistersLastWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Captures, DecodeChanges,
-    testing::Values(
-        ChangesCase{"First_write_of_a_register_prints_every_setting",
-                    "spi-1: 00 00 08\n",
-                    {{"INTPOL", "DEDGE", "MRES"}}},
-        ChangesCase{"Microsteps_changed_then_nothing",
-                    "spi-1: 00 00 08\nspi-1: 00 00 04\nspi-1: 00 00 04\n",
-                    {{"INTPOL", "DEDGE", "MRES"}, {"MRES"}, {}}},
-        ChangesCase{"Each_register_against_its_own_last_write",
-                    "8\n80180\n0C0000\n0C0014\n80184\n208\n",
-                    {{"INTPOL", "DEDGE", "MRES"},
-                     {"TBL", "CHM", "RNDTF", "TOFF", "HDEC", "HEND", "HSTR"},
-                     {"SFILT", "SGT", "CS"},
-                     {"CS"},
-                     {"TOFF"},
-                     {"INTPOL"}}},
-        ChangesCase{"Chopper_mode_switch_prints_the_other_modes_settings",
-                    "80184\n84184\n",
-                    {{"TBL", "CHM", "RNDTF", "TOFF", "HDEC", "HEND", "HSTR"},
-                     {"CHM", "FDMODE", "OFFSET", "TFD"}}}),
+    testing::Values(ChangesCase{"First_write_of_a_register_prints_every_setting",
+                                "spi-1: 00 00 08\n",
+                                {{"INTPOL", "DEDGE", "MRES"}}},
+                    ChangesCase{"Microsteps_changed_then_nothing",
+                                "spi-1: 00 00 08\nspi-1: 00 00 04\nspi-1: 00 00 04\n",
+                                {{"INTPOL", "DEDGE", "MRES"}, {"MRES"}, {}}},
+                    ChangesCase{"Each_register_against_its_own_last_write",
+                                "8\n80180\n0C0000\n0C0014\n80184\n208\n",
+                                {{"INTPOL", "DEDGE", "MRES"},
+                                 {"TBL", "CHM", "RNDTF", "TOFF", "HDEC", "HEND", "HSTR"},
+                                 {"SFILT", "SGT", "CS"},
+                                 {"CS"},
+                                 {"TOFF"},
+                                 {"INTPOL"}}},
+                    ChangesCase{"Chopper_mode_switch_prints_the_other_modes_settings",
+                                "80184\n84184\n",
+                                {{"TBL", "CHM", "RNDTF", "TOFF", "HDEC", "HEND", "HSTR"},
+                                 {"CHM", "FDMODE", "OFFSET", "TFD"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodeChanges, TextSaysWhenAWriteChangesNothing) {

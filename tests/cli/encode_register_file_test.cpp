@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {"--from-file", "-", "--rsense", "0.22"},
                          "RSENSE 0.15\n",
                          fileOf({0x00008, 0x80180, 0xA0000, 0xC0000, 0xE0000}, 0.22)},
-        RegisterFileCase{"Capture_lines_as_starting_words",
-                         {"--from-file", "-", "DRVCTRL"},
-                         "spi-1: 00 00 04\nspi-1: 00 02 04\n",
-                         fileOf({0x00204, std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt})}),
+        RegisterFileCase{
+            "Capture_lines_as_starting_words",
+            {"--from-file", "-", "DRVCTRL"},
+            "spi-1: 00 00 04\nspi-1: 00 02 04\n",
+            fileOf({0x00204, std::nullopt, std::nullopt, std::nullopt, std::nullopt})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UsageCase {
@@ -113,25 +113,24 @@ const std::string RsenseTakes =
 
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, EncodeRegisterFileUsage,
-    testing::Values(
-        UsageCase{"Sense_resistance_without_register_file",
-                  {"encode", "--rsense", "0.33"},
-                  "--rsense goes into a register file only; give --register-file too"},
-        UsageCase{"Sense_resistance_below_0",
-                  {"encode", "--register-file", "--rsense", "-1"},
-                  RsenseTakes + "\"-1\""},
-        UsageCase{"Sense_resistance_with_a_comma",
-                  {"encode", "--register-file", "--rsense=0,33"},
-                  RsenseTakes + "\"0,33\""},
-        UsageCase{"Sense_resistance_with_a_comment",
-                  {"encode", "--register-file", "--rsense", "0.33 # ohms"},
-                  RsenseTakes + "\"0.33 # ohms\""},
-        UsageCase{"Sense_resistance_not_finite",
-                  {"encode", "--register-file", "--rsense", "inf"},
-                  RsenseTakes + "\"inf\""},
-        UsageCase{"Register_file_twice",
-                  {"encode", "--register-file", "--register-file"},
-                  "--register-file is given twice"}),
+    testing::Values(UsageCase{"Sense_resistance_without_register_file",
+                              {"encode", "--rsense", "0.33"},
+                              "--rsense goes into a register file only; give --register-file too"},
+                    UsageCase{"Sense_resistance_below_0",
+                              {"encode", "--register-file", "--rsense", "-1"},
+                              RsenseTakes + "\"-1\""},
+                    UsageCase{"Sense_resistance_with_a_comma",
+                              {"encode", "--register-file", "--rsense=0,33"},
+                              RsenseTakes + "\"0,33\""},
+                    UsageCase{"Sense_resistance_with_a_comment",
+                              {"encode", "--register-file", "--rsense", "0.33 # ohms"},
+                              RsenseTakes + "\"0.33 # ohms\""},
+                    UsageCase{"Sense_resistance_not_finite",
+                              {"encode", "--register-file", "--rsense", "inf"},
+                              RsenseTakes + "\"inf\""},
+                    UsageCase{"Register_file_twice",
+                              {"encode", "--register-file", "--register-file"},
+                              "--register-file is given twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

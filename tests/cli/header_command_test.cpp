@@ -1,0 +1,216 @@
+// travix-datagram header: the model's C header of the words read from
+// standard input, compiled by the machine's C and C++ compilers.
+#include "tool_run.h"
+
+#include "cli/form_facts.h"
+#include "model/c_header.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every form decode reads, mixed, with a second word for two registers:
+// the last one of each counts.
+const std::string MixedInput = "# Travix register file\n"
+                               "DRVCTRL  000008  # INTPOL=0 DEDGE=0 MRES=\"Fullstep\"\n"
+                               "CHOPCONF 080180\n"
+                               "RSENSE   0.33\n"
+                               "spi-1: 0A 82 02\n"
+                               "spi-1: 0C 7F 1F\n"
+                               "spi-1: EF040\n"
+                               "0x94557\n"
+                               "spi-1: 00 02 04\n";
+
+const std::array<travix::RegisterWord, 5> MixedWords{0x00204, 0x94557, 0xA8202, 0xC7F1F,
+                                                     0xEF040};
+
+TEST(Header, IsTheModelsHeaderOfTheLastWordOfEachRegister) {
+    const ToolRun run = runTool({"header"}, MixedInput);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, travix::cHeaderText(MixedWords, travix::cli::formEntryCaptions()));
+    EXPECT_NE(run.out.find("/* DRVCTRL: INTPOL=1 DEDGE=0 MRES=\"16\" */\n"
+                           "#define TRAVIX_DRVCTRL UINT32_C(0x00204)\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(Header, ReadsACsvColumnAsDecodeDoes) {
+    const ToolRun run = runTool({"header", "--csv", "MOSI"},
+                                "Time,MOSI\n1,0x00204\n2,0x94557\n3,0xA8202\n4,0xC7F1F\n"
+                                "5,0xEF040\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, travix::cHeaderText(MixedWords, travix::cli::formEntryCaptions()));
+}
+
+struct HeaderFailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+    int status;
+};
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const HeaderFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HeaderFailure : public testing::TestWithParam<HeaderFailureCase> {};
+
+TEST_P(HeaderFailure, PrintsNothingAndSaysWhy) {
+    const ToolRun run = runTool(GetParam().args, GetParam().input);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, GetParam().err);
+    EXPECT_EQ(run.status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HeaderFailure,
+    testing::Values(
+        HeaderFailureCase{"Registers_without_a_word",
+                          {"header"},
+                          "8\n80180\nC0000\n",
+                          "travix-datagram: the input holds no datagram of SMARTEN, DRVCONF; a "
+                          "header holds all five registers (encode --register-file writes all "
+                          "five)\n",
+                          1},
+        HeaderFailureCase{"Empty_input",
+                          {"header"},
+                          "",
+                          "travix-datagram: the input holds no datagram of DRVCTRL, CHOPCONF, "
+                          "SMARTEN, SGCSCONF, DRVCONF; a header holds all five registers (encode "
+                          "--register-file writes all five)\n",
+                          1},
+        HeaderFailureCase{"Every_bad_line_is_reported",
+                          {"header"},
+                          MixedInput + "zz\n4FFFF\nDRVCONF 080180\nspi-1: 80 18\n",
+                          "travix-datagram: line 10: \"zz\" is not a datagram: expected "
+                          "hexadecimal digits, at most FFFFFFFF\n"
+                          "travix-datagram: line 11: 04FFFF selects no register\n"
+                          "travix-datagram: line 12: \"080180\" selects CHOPCONF, not DRVCONF\n"
+                          "travix-datagram: line 13: the transfer holds 16 bits, fewer than a "
+                          "datagram's 20; a 20-bit transfer split into bytes loses its last "
+                          "bits: decode it with wordsize=20\n",
+                          1},
+        HeaderFailureCase{"Operand",
+                          {"header", "80180"},
+                          MixedInput,
+                          "travix-datagram: header reads its datagrams from standard input, not "
+                          "\"80180\"\n",
+                          2},
+        HeaderFailureCase{"Unknown_option",
+                          {"header", "--json"},
+                          MixedInput,
+                          "travix-datagram: unknown option --json\n",
+                          2},
+        HeaderFailureCase{"CSV_header_without_the_column",
+                          {"header", "--csv", "MOSI"},
+                          "Time,MISO\n1,8\n",
+                          "travix-datagram: line 1: the header has no column \"MOSI\"; its "
+                          "columns are \"Time\", \"MISO\"\n",
+                          1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Compiled ------------------------------------------------------------
+
+// Uses the constants where only a constant expression may stand and prints
+// the array in the order the chip is written.
+constexpr const char* Program = R"(#include "travix_registers.h"
+
+#include <stdio.h>
+
+#if TRAVIX_SMARTEN < 0xA0000
+#error "TRAVIX_SMARTEN is no SMARTEN word in #if"
+#endif
+
+static const uint32_t first = TRAVIX_DRVCTRL;
+
+int main(void) {
+    unsigned i;
+    printf("%lx\n", (unsigned long)first);
+    for (i = 0; i < TRAVIX_DATAGRAM_COUNT; ++i)
+        printf("%lx\n", (unsigned long)travix_datagrams[i]);
+    return 0;
+}
+)";
+
+struct Compiler {
+    const char* name;
+    const char* command;
+    const char* flags;
+    const char* suffix;
+};
+
+// Test listings name the case rather than dump its fields.
+void PrintTo(const Compiler& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class CompiledHeader : public testing::TestWithParam<Compiler> {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("travix-cli-header-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // Runs the command with its output in a file; the paths are our own.
+    int run(const std::string& command, const fs::path& output) const {
+        return std::system((command + " >'" + output.string() + "' 2>&1").c_str());
+    }
+
+    fs::path folder;
+};
+
+TEST_P(CompiledHeader, PrintsTheWordsOfTheInput) {
+    const Compiler& compiler = GetParam();
+    const ToolRun header = runTool({"header"}, MixedInput);
+    ASSERT_EQ(header.status, 0) << header.err;
+    std::ofstream(folder / "travix_registers.h") << header.out;
+    std::ofstream(folder / (std::string("program") + compiler.suffix)) << Program;
+
+    const std::string in = "'" + folder.string() + "/";
+    const std::string compile = std::string(compiler.command) + ' ' + compiler.flags + " -o " +
+                                in + "program' " + in + "program" + compiler.suffix + "'";
+    ASSERT_EQ(run(compile, folder / "compiler.txt"), 0)
+        << compile << '\n'
+        << contentOf(folder / "compiler.txt") << "\nin the header\n"
+        << header.out;
+    ASSERT_EQ(run(in + "program'", folder / "printed.txt"), 0);
+    EXPECT_EQ(contentOf(folder / "printed.txt"), "204\n204\n94557\na8202\nc7f1f\nef040\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compilers, CompiledHeader,
+    testing::Values(
+        Compiler{"C99", TRAVIX_C_COMPILER, "-std=c99 -Wall -Wextra -Werror -pedantic", ".c"},
+        Compiler{"Cxx", TRAVIX_CXX_COMPILER, "-Wall -Wextra -Werror -pedantic", ".cpp"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
