@@ -34,8 +34,7 @@ const std::string MixedInput = "# Travix register file\n"
                                "0x94557\n"
                                "spi-1: 00 02 04\n";
 
-const std::array<travix::RegisterWord, 5> MixedWords{0x00204, 0x94557, 0xA8202, 0xC7F1F,
-                                                     0xEF040};
+const std::array<travix::RegisterWord, 5> MixedWords{0x00204, 0x94557, 0xA8202, 0xC7F1F, 0xEF040};
 
 TEST(Header, IsTheModelsHeaderOfTheLastWordOfEachRegister) {
     const ToolRun run = runTool({"header"}, MixedInput);
@@ -196,8 +195,8 @@ TEST_P(CompiledHeader, PrintsTheWordsOfTheInput) {
     std::ofstream(folder / (std::string("program") + compiler.suffix)) << Program;
 
     const std::string in = "'" + folder.string() + "/";
-    const std::string compile = std::string(compiler.command) + ' ' + compiler.flags + " -o " +
-                                in + "program' " + in + "program" + compiler.suffix + "'";
+    const std::string compile = std::string(compiler.command) + ' ' + compiler.flags + " -o " + in +
+                                "program' " + in + "program" + compiler.suffix + "'";
     ASSERT_EQ(run(compile, folder / "compiler.txt"), 0)
         << compile << '\n'
         << contentOf(folder / "compiler.txt") << "\nin the header\n"
@@ -206,11 +205,11 @@ TEST_P(CompiledHeader, PrintsTheWordsOfTheInput) {
     EXPECT_EQ(contentOf(folder / "printed.txt"), "204\n204\n94557\na8202\nc7f1f\nef040\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Compilers, CompiledHeader,
-    testing::Values(
-        Compiler{"C99", TRAVIX_C_COMPILER, "-std=c99 -Wall -Wextra -Werror -pedantic", ".c"},
-        Compiler{"Cxx", TRAVIX_CXX_COMPILER, "-Wall -Wextra -Werror -pedantic", ".cpp"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Compilers, CompiledHeader,
+                         testing::Values(Compiler{"C99", TRAVIX_C_COMPILER,
+                                                  "-std=c99 -Wall -Wextra -Werror -pedantic", ".c"},
+                                         Compiler{"Cxx", TRAVIX_CXX_COMPILER,
+                                                  "-Wall -Wextra -Werror -pedantic", ".cpp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

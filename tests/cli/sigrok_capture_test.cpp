@@ -1,0 +1,188 @@
+// The capture pipeline with the real logic-analyser tool: a VCD capture of
+// SPI transfers of known datagrams, decoded by sigrok-cli's SPI decoder, its
+// lines piped into travix-datagram decode --json, every setting compared with
+// the register model's reading of the datagram sent.
+#include "model/datagram_decoding.h"
+#include "model/register_words.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every register, both chopper modes, a negative SGT, a DRVCTRL word with
+// the coil-current bits, and words with the top bits of 24 set.
+const std::vector<std::uint32_t> Datagrams{0x00204, 0x3FFFF, 0x80180, 0x94557, 0xA8202,
+                                           0xC7F1F, 0xD0A1F, 0xEF040, 0xFFFFF, 0x00008};
+
+struct SpiMode {
+    bool clockIdlesHigh; // CPOL 1
+    bool sampleOnSecondEdge; // CPHA 1
+};
+
+// A value change dump of the transfers: chip select low around each, MSB
+// first, one bit per clock period of 2 us, the data set half a period before
+// the edge that samples it.
+std::string vcdOf(const std::vector<std::uint32_t>& words, int bits, SpiMode mode) {
+    std::ostringstream vcd;
+    vcd << "$timescale 1 us $end\n"
+           "$scope module board $end\n"
+           "$var wire 1 ! cs $end\n"
+           "$var wire 1 \" clk $end\n"
+           "$var wire 1 # mosi $end\n"
+           "$upscope $end\n"
+           "$enddefinitions $end\n";
+    long time = 0;
+    const int idle = mode.clockIdlesHigh ? 1 : 0;
+    const auto change = [&](long at, int value, char signal) {
+        time = at;
+        vcd << '#' << time << '\n' << value << signal << '\n';
+    };
+    change(0, 1, '!');
+    vcd << idle << "\"\n0#\n";
+    for (const std::uint32_t word : words) {
+        change(time + 10, 0, '!');
+        for (int bit = bits - 1; bit >= 0; --bit) {
+            const int value = static_cast<int>(word >> bit & 1);
+            if (mode.sampleOnSecondEdge) {
+                change(time + 1, 1 - idle, '"'); // the first edge shifts the bit out
+                change(time + 1, value, '#');
+                change(time + 1, idle, '"'); // the second samples it
+            } else {
+                change(time + 1, value, '#');
+                change(time + 1, 1 - idle, '"');
+                change(time + 1, idle, '"');
+            }
+        }
+        change(time + 2, 1, '!');
+    }
+    vcd << '#' << time + 10 << '\n';
+    return vcd.str();
+}
+
+struct CaptureCase {
+    const char* name;
+    int bits; // per transfer
+    SpiMode mode;
+    std::string decoderOptions; // after spi:clk=clk:mosi=mosi:cs=cs
+    std::string annotation;
+    bool viaSession; // the capture saved as a PulseView session (.sr) first
+};
+
+// Test listings name the case rather than dump its fields.
+void PrintTo(const CaptureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string quotedPath(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+class SigrokCapture : public testing::TestWithParam<CaptureCase> {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v sigrok-cli >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli): the "
+                            "capture pipeline is not tested";
+        folder = fs::temp_directory_path() /
+                 ("travix-sigrok-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder.empty())
+            fs::remove_all(folder, ignored);
+    }
+
+    // Runs a shell command line made of our own paths; its status.
+    static int run(const std::string& command) {
+        return std::system(("bash -c " + quotedPath(command)).c_str());
+    }
+
+    fs::path folder;
+};
+
+TEST_P(SigrokCapture, DecodesEveryDatagramSentWithEverySetting) {
+    const CaptureCase& c = GetParam();
+    std::ofstream(folder / "capture.vcd") << vcdOf(Datagrams, c.bits, c.mode);
+    std::string input = "-i " + quotedPath(folder / "capture.vcd") + " -I vcd";
+    if (c.viaSession) {
+        ASSERT_EQ(run("sigrok-cli " + input + " -o " + quotedPath(folder / "capture.sr") +
+                      " 2>" + quotedPath(folder / "session.err")),
+                  0)
+            << contentOf(folder / "session.err");
+        input = "-i " + quotedPath(folder / "capture.sr");
+    }
+    const std::string pipeline =
+        "set -o pipefail; sigrok-cli " + input + " -P spi:clk=clk:mosi=mosi:cs=cs" +
+        c.decoderOptions + " -A spi=" + c.annotation + " 2>" + quotedPath(folder / "sigrok.err") +
+        " | tee " + quotedPath(folder / "lines.txt") + " | " + quotedPath(TRAVIX_DATAGRAM) +
+        " decode --json >" + quotedPath(folder / "decoded.json") + " 2>" +
+        quotedPath(folder / "tool.err");
+    ASSERT_EQ(run(pipeline), 0) << "sigrok-cli: " << contentOf(folder / "sigrok.err")
+                                << "\nits lines:\n"
+                                << contentOf(folder / "lines.txt")
+                                << "\ntravix-datagram: " << contentOf(folder / "tool.err");
+    EXPECT_EQ(contentOf(folder / "tool.err"), "");
+
+    std::vector<nlohmann::json> objects;
+    std::istringstream lines(contentOf(folder / "decoded.json"));
+    for (std::string line; std::getline(lines, line);)
+        objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), Datagrams.size()) << contentOf(folder / "lines.txt");
+    for (std::size_t i = 0; i < Datagrams.size(); ++i) {
+        const nlohmann::json& object = objects[i];
+        SCOPED_TRACE("datagram " + travix::hexText(Datagrams[i]));
+        EXPECT_EQ(object["line"], i + 1);
+        EXPECT_EQ(object["word"], Datagrams[i]);
+        const travix::DecodeResult expected = travix::decodeWord(Datagrams[i]);
+        const auto& datagram = std::get<travix::DecodedRegister>(expected);
+        EXPECT_EQ(object["register"], travix::registerInfo(datagram.id).name);
+        ASSERT_EQ(object["settings"].size(), datagram.assignments.size());
+        for (const travix::Assignment& assignment : datagram.assignments) {
+            const std::string field(assignment.layout->setting.field);
+            EXPECT_EQ(object["settings"][field]["value"], assignment.value) << field;
+        }
+    }
+}
+
+constexpr SpiMode Mode0{false, false};
+constexpr SpiMode Mode3{true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipelines, SigrokCapture,
+    testing::Values(
+        CaptureCase{"Transfers_of_24_bits_as_bytes", 24, Mode0, "", "mosi-transfer", false},
+        CaptureCase{"Words_of_24_bits", 24, Mode0, ":wordsize=24", "mosi-data", false},
+        CaptureCase{"Words_of_20_bits", 20, Mode0, ":wordsize=20", "mosi-data", false},
+        CaptureCase{"Transfers_of_20_bits_as_one_word", 20, Mode0, ":wordsize=20",
+                    "mosi-transfer", false},
+        CaptureCase{"Transfers_of_24_bits_in_SPI_mode_3", 24, Mode3, ":cpol=1:cpha=1",
+                    "mosi-transfer", false},
+        CaptureCase{"Session_file_of_24_bit_transfers", 24, Mode0, "", "mosi-transfer", true},
+        CaptureCase{"Session_file_of_20_bit_words", 20, Mode3, ":cpol=1:cpha=1:wordsize=20",
+                    "mosi-data", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
