@@ -2,19 +2,24 @@
 # Every command of travix-datagram, and --help, on a standard output that
 # refuses its bytes: a full device and a pipe whose reader has gone. Each must
 # end with status 5 and say why, and not die by SIGPIPE (status 141).
-#   broken_output.sh TOOL INPUT
+#   broken_output.sh TOOL INPUT REGISTER_FILE
 set -uo pipefail
 tool=$1
 input=$2
+register_file=$3
 failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# One row per command: its arguments, and whether it reads INPUT.
+# One row per command: its arguments, and what it reads: INPUT, the
+# REGISTER_FILE or nothing.
 rows=(
-    "decode|yes"
-    "decode --json|yes"
+    "decode|input"
+    "decode --json|input"
+    "decode --changes|input"
     "encode TOFF=3|no"
+    "encode --register-file TOFF=3|no"
+    "header|registers"
     "current --rsense 0.33 --rms 0.5|no"
     "--help|no"
     "--version|no"
@@ -32,7 +37,8 @@ for row in "${rows[@]}"; do
     IFS='|' read -r args reads <<<"$row"
     read -ra argv <<<"$args"
     source=/dev/null
-    [[ $reads == yes ]] && source=$input
+    [[ $reads == input ]] && source=$input
+    [[ $reads == registers ]] && source=$register_file
 
     err=$("$tool" "${argv[@]}" <"$source" 2>&1 >/dev/full)
     check "$args > /dev/full" $? "$err" "No space left on device"

@@ -29,7 +29,7 @@ const std::vector<std::uint32_t> Datagrams{0x00204, 0x3FFFF, 0x80180, 0x94557, 0
                                            0xC7F1F, 0xD0A1F, 0xEF040, 0xFFFFF, 0x00008};
 
 struct SpiMode {
-    bool clockIdlesHigh; // CPOL 1
+    bool clockIdlesHigh;     // CPOL 1
     bool sampleOnSecondEdge; // CPHA 1
 };
 
@@ -128,8 +128,8 @@ TEST_P(SigrokCapture, DecodesEveryDatagramSentWithEverySetting) {
     std::ofstream(folder / "capture.vcd") << vcdOf(Datagrams, c.bits, c.mode);
     std::string input = "-i " + quotedPath(folder / "capture.vcd") + " -I vcd";
     if (c.viaSession) {
-        ASSERT_EQ(run("sigrok-cli " + input + " -o " + quotedPath(folder / "capture.sr") +
-                      " 2>" + quotedPath(folder / "session.err")),
+        ASSERT_EQ(run("sigrok-cli " + input + " -o " + quotedPath(folder / "capture.sr") + " 2>" +
+                      quotedPath(folder / "session.err")),
                   0)
             << contentOf(folder / "session.err");
         input = "-i " + quotedPath(folder / "capture.sr");
@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase{"Transfers_of_24_bits_as_bytes", 24, Mode0, "", "mosi-transfer", false},
         CaptureCase{"Words_of_24_bits", 24, Mode0, ":wordsize=24", "mosi-data", false},
         CaptureCase{"Words_of_20_bits", 20, Mode0, ":wordsize=20", "mosi-data", false},
-        CaptureCase{"Transfers_of_20_bits_as_one_word", 20, Mode0, ":wordsize=20",
-                    "mosi-transfer", false},
+        CaptureCase{"Transfers_of_20_bits_as_one_word", 20, Mode0, ":wordsize=20", "mosi-transfer",
+                    false},
         CaptureCase{"Transfers_of_24_bits_in_SPI_mode_3", 24, Mode3, ":cpol=1:cpha=1",
                     "mosi-transfer", false},
         CaptureCase{"Session_file_of_24_bit_transfers", 24, Mode0, "", "mosi-transfer", true},
