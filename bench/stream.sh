@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Stream benchmark of travix-datagram. Builds the Release configuration,
-# writes N random datagrams (default 1,000,000) from a fixed seed, and runs
-#   travix-datagram decode [--json] < IN | cat > /dev/null
+# writes N random datagrams (default 1,000,000) from a fixed seed, once as
+# datagram lines and once as the transfer lines of sigrok-cli's SPI decoder
+# ("spi-1: 08 01 80"), and runs
+#   travix-datagram decode [--json] [--changes] < IN | cat > /dev/null
 # beside
 #   cat OUT | cat > /dev/null
 # where OUT is the tool's own output for IN, R times each (default 7), taking
-# turns. Prints the median times and their ratio for decode and decode --json,
+# turns. Prints the median times and their ratio for each input and command,
 # then the tool's peak memory (maximum resident set) on IN and on ten times IN.
 #
 # Usage: bench/stream.sh [N] [R]
@@ -27,8 +29,10 @@ tool=$build_dir/cli/travix-datagram
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build_dir/bench/random_datagrams" "$count" >"$work/in"
-"$build_dir/bench/random_datagrams" $((count * 10)) >"$work/in10"
+"$build_dir/bench/random_datagrams" "$count" >"$work/in.datagrams"
+"$build_dir/bench/random_datagrams" $((count * 10)) >"$work/in10.datagrams"
+"$build_dir/bench/random_datagrams" --transfers "$count" >"$work/in.transfers"
+"$build_dir/bench/random_datagrams" --transfers $((count * 10)) >"$work/in10.transfers"
 
 # Seconds of wall time of one shell command, read by the shell itself.
 seconds() {
@@ -49,14 +53,25 @@ peak_kib() {
     echo "${line#peak_rss_kb=}"
 }
 
+# One row: the input's lines, the command's options.
+rows=(
+    "datagrams|decode"
+    "datagrams|decode --json"
+    "transfers|decode"
+    "transfers|decode --json"
+    "transfers|decode --changes"
+)
+
 printf 'Streams of %d random datagrams, medians of %d runs each:\n' "$count" "$runs"
-printf '  %-16s %12s %14s %12s %8s\n' "" "tool (s)" "pipe alone (s)" "output (MB)" "ratio"
-for format in text json; do
-    options=decode
-    [[ $format == json ]] && options="decode --json"
-    "$tool" $options <"$work/in" >"$work/out.$format" 2>/dev/null || true
-    tool_command="'$tool' $options < '$work/in' 2>/dev/null | cat > /dev/null"
-    pipe_command="cat '$work/out.$format' | cat > /dev/null"
+printf '  %-10s %-18s %10s %14s %12s %8s\n' "lines" "" "tool (s)" "pipe alone (s)" "output (MB)" \
+    "ratio"
+for row in "${rows[@]}"; do
+    IFS='|' read -r lines options <<<"$row"
+    in=$work/in.$lines
+    out=$work/out
+    "$tool" $options <"$in" >"$out" 2>/dev/null || true
+    tool_command="'$tool' $options < '$in' 2>/dev/null | cat > /dev/null"
+    pipe_command="cat '$out' | cat > /dev/null"
     : >"$work/tool.times"
     : >"$work/pipe.times"
     seconds "$pipe_command" >/dev/null # both files into the page cache
@@ -71,15 +86,16 @@ for format in text json; do
     done
     tool_time=$(median <"$work/tool.times")
     pipe_time=$(median <"$work/pipe.times")
-    printf '  %-16s %12s %14s %12s %8s\n' "$options" "$tool_time" "$pipe_time" \
-        "$(awk -v b="$(stat -c %s "$work/out.$format")" 'BEGIN { printf "%.1f", b / 1e6 }')" \
+    printf '  %-10s %-18s %10s %14s %12s %8s\n' "$lines" "$options" "$tool_time" "$pipe_time" \
+        "$(awk -v b="$(stat -c %s "$out")" 'BEGIN { printf "%.1f", b / 1e6 }')" \
         "$(awk -v a="$tool_time" -v b="$pipe_time" 'BEGIN { printf "%.2f", a / b }')"
 done
 
 echo "Peak memory of the tool (maximum resident set, KiB):"
-printf '  %-16s %12s %14s\n' "" "N datagrams" "10 N datagrams"
-for options in "decode" "decode --json"; do
+printf '  %-10s %-18s %12s %14s\n' "lines" "" "N datagrams" "10 N datagrams"
+for row in "${rows[@]}"; do
+    IFS='|' read -r lines options <<<"$row"
     # shellcheck disable=SC2086
-    printf '  %-16s %12s %14s\n' "$options" "$(peak_kib $options <"$work/in")" \
-        "$(peak_kib $options <"$work/in10")"
+    printf '  %-10s %-18s %12s %14s\n' "$lines" "$options" \
+        "$(peak_kib $options <"$work/in.$lines")" "$(peak_kib $options <"$work/in10.$lines")"
 done

@@ -40,52 +40,58 @@ std::size_t instanceLength(std::string_view line) {
     return at + 1;
 }
 
-// The next token separated by white space, or an empty view at the end.
-std::string_view nextToken(std::string_view& rest) {
-    std::size_t start = 0;
-    while (start < rest.size() && isSpace(rest[start]))
-        ++start;
-    std::size_t end = start;
-    while (end < rest.size() && !isSpace(rest[end]))
-        ++end;
-    const std::string_view token = rest.substr(start, end - start);
-    rest.remove_prefix(end);
-    return token;
+// The white space of typed_text's isSpace, here where every byte of a
+// million-line capture goes past it.
+bool isBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// A byte of a transfer: one or two hexadecimal digits.
-std::optional<std::uint32_t> byteValue(std::string_view token) {
-    if (token.empty() || token.size() > 2)
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (char c : token) {
-        const int digit = hexDigitValue(c);
-        if (digit < 0)
-            return std::nullopt;
-        value = value << 4 | static_cast<std::uint32_t>(digit);
+// The words after the instance, read in one pass: a capture is millions of
+// such lines, and the tool must keep up with the pipe that brings them.
+struct Tokens {
+    std::size_t count = 0;
+    std::string_view first;
+    std::string_view notAByte; // the first token that is no byte
+    std::uint32_t bytes = 0;   // the tokens joined as bytes, the last in the low bits
+};
+
+Tokens tokensOf(std::string_view text) {
+    Tokens tokens;
+    for (std::size_t at = 0;;) {
+        while (at < text.size() && isBlank(text[at]))
+            ++at;
+        if (at == text.size())
+            return tokens;
+        const std::size_t start = at;
+        std::uint32_t value = 0;
+        bool hexadecimal = true;
+        for (; at < text.size() && !isBlank(text[at]); ++at) {
+            const int digit = hexDigitValue(text[at]);
+            hexadecimal = hexadecimal && digit >= 0;
+            value = value << 4 | static_cast<std::uint32_t>(digit & 0xF);
+        }
+        const std::string_view token = text.substr(start, at - start);
+        if (++tokens.count == 1)
+            tokens.first = token;
+        if ((!hexadecimal || token.size() > 2) && tokens.notAByte.empty())
+            tokens.notAByte = token;
+        tokens.bytes = tokens.bytes << 8 | (value & 0xFF);
     }
-    return value;
 }
 
-CaptureReading transferOf(std::string_view rest) {
-    std::uint32_t word = 0;
-    std::size_t bytes = 0;
-    for (std::string_view token; !(token = nextToken(rest)).empty(); ++bytes) {
-        const std::optional<std::uint32_t> byte = byteValue(token);
-        if (!byte)
-            return CaptureError{quoted(token) +
-                                " is not a byte: a transfer of several words is read as bytes, "
-                                "two hexadecimal digits each"};
-        word = word << 8 | *byte;
-    }
-    if (bytes > MostBytes)
-        return CaptureError{"the transfer holds " + std::to_string(bytes * 8) +
+CaptureReading transferOf(const Tokens& tokens) {
+    if (!tokens.notAByte.empty())
+        return CaptureError{quoted(tokens.notAByte) +
+                            " is not a byte: a transfer of several words is read as bytes, "
+                            "two hexadecimal digits each"};
+    if (tokens.count > MostBytes)
+        return CaptureError{"the transfer holds " + std::to_string(tokens.count * 8) +
                             " bits, more than the 32 a datagram has at most"};
-    if (bytes < LeastBytes)
-        return CaptureError{"the transfer holds " + std::to_string(bytes * 8) +
+    if (tokens.count < LeastBytes)
+        return CaptureError{"the transfer holds " + std::to_string(tokens.count * 8) +
                             " bits, fewer than a datagram's 20; a 20-bit transfer split into "
                             "bytes loses its last bits: decode it with wordsize=20"};
-    return CaptureWord{word};
+    return CaptureWord{tokens.bytes};
 }
 
 } // namespace
@@ -94,18 +100,16 @@ std::optional<CaptureReading> readCaptureLine(std::string_view line) {
     const std::size_t prefix = instanceLength(line);
     if (prefix == 0)
         return std::nullopt;
-    std::string_view rest = line.substr(prefix);
-    const std::string_view first = nextToken(rest);
-    if (first.empty())
+    const Tokens tokens = tokensOf(line.substr(prefix));
+    if (tokens.count == 0)
         return CaptureError{"the capture line holds no data after " +
                             quoted(line.substr(0, prefix))};
-    if (nextToken(rest).empty()) {
-        if (const std::optional<std::uint32_t> word = parseHexDatagram(first))
-            return CaptureWord{*word};
-        return CaptureError{quoted(first) +
-                            " is not a datagram: expected hexadecimal digits, at most FFFFFFFF"};
-    }
-    return transferOf(line.substr(prefix));
+    if (tokens.count > 1)
+        return transferOf(tokens);
+    if (const std::optional<std::uint32_t> word = parseHexDatagram(tokens.first))
+        return CaptureWord{*word};
+    return CaptureError{quoted(tokens.first) +
+                        " is not a datagram: expected hexadecimal digits, at most FFFFFFFF"};
 }
 
 } // namespace travix::cli

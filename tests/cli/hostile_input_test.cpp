@@ -47,8 +47,9 @@ const HostileCase HostileLines[] = {
      "\"0C0014\" selects SGCSCONF, not SMARTEN"},
     {"Bad_hex", "DRVCONF 0E00G0",
      "\"0E00G0\" is not a datagram: expected hexadecimal digits, at most FFFFFFFF"},
-    {"Byte_that_is_not_UTF_8", "DRVCONF 0E\xFF"
-                               "040",
+    {"Byte_that_is_not_UTF_8",
+     "DRVCONF 0E\xFF"
+     "040",
      "\"0E\\xFF040\" is not a datagram: expected hexadecimal digits, at most FFFFFFFF"},
     {"NUL_byte", std::string("0E0040\0", 7),
      "\"0E0040\\x00\" is not a datagram: expected hexadecimal digits, at most FFFFFFFF"},
