@@ -3,7 +3,6 @@
 #include "cli/typed_text.h"
 #include "model/datagram_decoding.h"
 
-#include <algorithm>
 
 namespace travix::cli {
 namespace {
