@@ -3,7 +3,6 @@
 #include "cli/typed_text.h"
 #include "model/datagram_decoding.h"
 
-
 namespace travix::cli {
 namespace {
 
