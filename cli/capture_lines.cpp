@@ -25,17 +25,38 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-// The length of "spi-N:" at the start of the line, or 0.
-std::size_t instanceLength(std::string_view line) {
-    if (!line.starts_with(InstancePrefix))
-        return 0;
-    std::size_t at = InstancePrefix.size();
-    const std::size_t digits = at;
+std::size_t digitsFrom(std::string_view line, std::size_t at) {
+    const std::size_t start = at;
     while (at < line.size() && isDigit(line[at]))
         ++at;
-    if (at == digits || at == line.size() || line[at] != ':')
+    return at - start;
+}
+
+// The length of the sample range "10-62 " that --protocol-decoder-samplenum
+// puts before the instance, or 0.
+std::size_t sampleRangeLength(std::string_view line) {
+    const std::size_t first = digitsFrom(line, 0);
+    if (first == 0 || first == line.size() || line[first] != '-')
         return 0;
-    return at + 1;
+    const std::size_t last = digitsFrom(line, first + 1);
+    const std::size_t end = first + 1 + last;
+    if (last == 0 || end == line.size() || line[end] != ' ')
+        return 0;
+    return end + 1;
+}
+
+// The length of "spi-N:" at the start of the line, after a sample range if
+// any, or 0.
+std::size_t instanceLength(std::string_view line) {
+    const std::size_t range = sampleRangeLength(line);
+    line.remove_prefix(range);
+    if (!line.starts_with(InstancePrefix))
+        return 0;
+    const std::size_t digits = digitsFrom(line, InstancePrefix.size());
+    const std::size_t colon = InstancePrefix.size() + digits;
+    if (digits == 0 || colon == line.size() || line[colon] != ':')
+        return 0;
+    return range + colon + 1;
 }
 
 // The white space of typed_text's isSpace, here where every byte of a

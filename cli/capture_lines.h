@@ -9,7 +9,9 @@
 // The lines that sigrok-cli's SPI decoder prints for MOSI: the decoder's
 // instance ("spi-1:"), then either one word (-A spi=mosi-data, "spi-1: 80180"
 // with wordsize=20) or the bytes of one transfer (-A spi=mosi-transfer,
-// "spi-1: 08 01 80"), in hexadecimal, most significant first.
+// "spi-1: 08 01 80"), in hexadecimal, most significant first. With
+// --protocol-decoder-samplenum the line starts with the transfer's samples,
+// "10-62 spi-1: 08 01 80".
 namespace travix::cli {
 
 struct CaptureWord {
@@ -22,7 +24,8 @@ struct CaptureError {
 
 using CaptureReading = std::variant<CaptureWord, CaptureError>;
 
-// nullopt when the line does not start with an "spi-N:" instance. The bytes
+// nullopt when the line does not start with an "spi-N:" instance (after a
+// sample range). The bytes
 // of a transfer are joined into one datagram. A transfer of more than 32 bits
 // is refused, and so is one of two bytes: the decoder prints only whole words,
 // so a 20-bit transfer split into bytes comes out as two with its last four

@@ -139,12 +139,14 @@ A line of standard input may also be:
 - a line of a register file, "CHOPCONF 080180" (the word must select the
   register named; a register file decodes unchanged), or "RSENSE 0.33", which
   holds no datagram and prints nothing;
-- a line that sigrok-cli's SPI decoder prints, after its "spi-N:": the bytes
+- a line that sigrok-cli's SPI decoder prints, after its "spi-N:" (and the
+  samples, "10-62 spi-1:", of --protocol-decoder-samplenum): the bytes
   of one transfer, most significant first, joined into one datagram
   (-A spi=mosi-transfer, "spi-1: 08 01 80"; three or four bytes), or one word
   (-A spi=mosi-data with wordsize=20 or 24, "spi-1: 80180"). A transfer of
   more than 32 bits, or of two bytes (a 20-bit transfer cut into bytes loses
-  its last bits: decode it with wordsize=20), does not parse.
+  its last bits: decode it with wordsize=20), does not parse. Give sigrok-cli
+  one annotation class: with all of them (-A spi) every bit is a line.
 
 For each datagram it prints the register and every setting the datagram gives:
 field, control, value as the window shows it, code as the field holds it
