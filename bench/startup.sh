@@ -5,7 +5,7 @@
 # installed, on a virtual X server. Prints the medians of the time from launch
 # to the first paint (and the part of it before main), of the processor time
 # and of the peak memory up to then, with the ratios configurator / bare; then
-# runs the model benchmark.
+# runs the model benchmark, repeated, and its ratio from the medians.
 #
 # Usage: bench/startup.sh [N]
 # The build goes to build/release, or to TRAVIX_BENCH_BUILD_DIR when set.
@@ -113,6 +113,10 @@ else
     echo "xvfb-run is not installed: no figures on an X server."
 fi
 
+# Repeated in random order, each benchmark's runs spread over the whole run,
+# so that the ratio line divides medians that a passing load on the machine
+# moves alike; only the aggregates are printed.
 echo
 echo "Model benchmark:"
-"$build_dir/bench/model_benchmark"
+"$build_dir/bench/model_benchmark" --benchmark_repetitions=10 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
