@@ -259,17 +259,16 @@ QWidget* makeControl(const Control& row, QWidget* parent, Fillers& filler) {
     return nullptr;
 }
 
-} // namespace
-
-QFont bareWindowFont() {
-    static const int fontId =
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
-    Q_UNUSED(fontId);
+QFont formFont() {
+    // The same font as the configurator's, loaded the same way.
+    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     font.setLetterSpacing(QFont::PercentageSpacing, 95);
     return font;
 }
+
+} // namespace
 
 std::unique_ptr<QWidget> makeBareWindow() {
     auto window = std::make_unique<QWidget>(
@@ -277,7 +276,7 @@ std::unique_ptr<QWidget> makeBareWindow() {
                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                      Qt::WindowCloseButtonHint);
     window->setWindowTitle(QStringLiteral("Bare Window"));
-    window->setFont(bareWindowFont());
+    window->setFont(formFont());
     auto* groupBoxStyle = new EtchedGroupBoxStyle;
     groupBoxStyle->setParent(window.get());
     std::vector<QWidget*> made;

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QFont>
 #include <QWidget>
 
 #include <memory>
-
-// The configurator's form font, its file loaded the same way.
-QFont bareWindowFont();
 
 // A top-level window built in code from plain Qt widgets: the same client
 // size, the same kinds and number of controls at the same places as the

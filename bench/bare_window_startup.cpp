@@ -12,13 +12,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Bare Window"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // The form's font application-wide, as the configurator's set-up does,
-    // with the message box and menu fonts kept the platform's.
-    const QFont messageFont = QApplication::font("QMessageBox");
-    const QFont menuFont = QApplication::font("QMenu");
-    QApplication::setFont(bareWindowFont());
-    QApplication::setFont(messageFont, "QMessageBox");
-    QApplication::setFont(menuFont, "QMenu");
     const std::unique_ptr<QWidget> window = makeBareWindow();
     FirstPaintProbe probe(window.get(), clock);
     window->show();

@@ -4,7 +4,6 @@
 #include "controls/Platform.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -14,18 +13,10 @@ constexpr int closeBoxResult = 2;
 
 const QString lineBreak = QStringLiteral("\r\n");
 const QString dashedLine = QString(27, QLatin1Char('-')) + lineBreak;
-
-// The message font whole: a property it leaves unset would otherwise be taken
-// from the application's font, which in the program is the window's.
-QFont messageFont() {
-    QFont font = QApplication::font("QMessageBox");
-    font.setResolveMask(QFont::AllPropertiesResolved);
-    return font;
-}
 } // namespace
 
 TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner), Message(new QLabel(this)) {
-    setFont(messageFont());
+    setFont(QApplication::font("QMessageBox"));
     Message->setObjectName(QStringLiteral("Message"));
 }
 

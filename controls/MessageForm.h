@@ -15,9 +15,8 @@ class TMessageForm : public QDialog {
     Q_OBJECT
 
   public:
-    // A new, empty form in the font the application holds for message boxes: the system's
-    // message font, or the application font where the platform has no font of its own for
-    // messages.
+    // A new, empty form in the system's message font (the application font where the platform
+    // has no font of its own for messages).
     static TMessageForm* CreateNew(QWidget* owner);
 
     // The caption, the message and the button captions framed by dashed lines, as Ctrl+C copies.

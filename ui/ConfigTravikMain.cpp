@@ -15,6 +15,8 @@
 #include "model/motor_current.h"
 
 #include <QDesktopServices>
+#include <QFont>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <cstddef>
@@ -52,13 +54,36 @@ class FlagRaised {
     bool& raised;
 };
 
+// Makes a font the application's for as long as it lives. Set on the
+// application alone: the widgets there are, the fonts kept per kind of widget
+// and every window made afterwards keep theirs.
+class ApplicationFontWhileAlive {
+  public:
+    explicit ApplicationFontWhileAlive(const QFont& font) : previous(QGuiApplication::font()) {
+        QGuiApplication::setFont(font);
+    }
+    ~ApplicationFontWhileAlive() { QGuiApplication::setFont(previous); }
+    ApplicationFontWhileAlive(const ApplicationFontWhileAlive&) = delete;
+    ApplicationFontWhileAlive& operator=(const ApplicationFontWhileAlive&) = delete;
+
+  private:
+    const QFont previous;
+};
+
 } // namespace
 
 TFormConfigTravik::TFormConfigTravik(QWidget* parent)
     : QWidget(parent, FixedWindowFlags), ui(std::make_unique<Ui::TFormConfigTravik>()) {
     registerResources();
     setFont(formFont());
-    ui->setupUi(this);
+    {
+        // The form's code fills each page before it adds the page to the
+        // window, so a page is born in the application's font; were that not
+        // the window's, every control on it would change font on joining, and
+        // a list answers a font change by building its popup there and then.
+        const ApplicationFontWhileAlive pagesBornInTheWindowsFont(font());
+        ui->setupUi(this);
+    }
     registerParts = findRegisterParts();
     auto* groupBoxStyle = new TGroupBoxStyle;
     groupBoxStyle->setParent(this);

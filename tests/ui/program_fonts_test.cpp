@@ -1,7 +1,7 @@
-// The fonts the program's windows show once the program's set-up has made the
-// form's font the application's: every one as it is when the same windows are
-// built on the platform's fonts, where the window sets the form's font itself
-// and each page changes to it as it joins the window.
+// The fonts of the program's windows, and that building the configurator
+// window makes no list build its popup: the window makes its font the
+// application's while its form is built, and every other window, built before
+// or after, must not see it.
 #include "controls/ArdelMsgBox.h"
 #include "ui/ConfigTravikMain.h"
 #include "ui/FormFont.h"
@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFont>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -29,8 +32,7 @@ namespace {
 
 // Every widget of a window with its font, by its path of object names; the
 // unnamed parts inside Qt's widgets go by class and rank among their siblings
-// of that class, since they are made in another order when a list builds its
-// popup early.
+// of that class.
 using WidgetFonts = QMap<QString, QFont>;
 
 void collectFonts(const QWidget& widget, const QString& path, WidgetFonts& fonts) {
@@ -57,14 +59,6 @@ WidgetFonts fontsOf(const QWidget& window) {
     return fonts;
 }
 
-// The window's fonts with every list's popup built, as opening it builds it.
-WidgetFonts windowFonts() {
-    TFormConfigTravik window;
-    for (QComboBox* list : window.findChildren<QComboBox*>())
-        list->view();
-    return fontsOf(window);
-}
-
 WidgetFonts messageDialogFonts() {
     const std::unique_ptr<TMessageForm> form(BuildMsgForm(
         QStringLiteral("Something is wrong in the input data."), MsgKind::Error, MsgButton::OK));
@@ -79,57 +73,71 @@ WidgetFonts errorBoxFonts() {
 }
 
 WidgetFonts contextMenuFonts() {
-    TFormConfigTravik window;
-    const std::unique_ptr<QMenu> menu(
-        window.findChild<QLineEdit*>(QStringLiteral("EditSPIData"))->createStandardContextMenu());
+    QLineEdit field;
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
     return fontsOf(*menu);
 }
 
+// A stand-in for any other window the program opens on the window, such as a
+// file dialog: it takes the application's fonts.
+WidgetFonts ownedDialogFonts(QWidget* owner) {
+    QDialog dialog(owner);
+    new QLabel(QStringLiteral("Save the register file as:"), &dialog);
+    new QLineEdit(&dialog);
+    return fontsOf(dialog);
+}
+
+// The fonts as they are before any configurator window exists.
 struct Fonts {
-    QFont platformMessageFont;
-    QFont platformMenuFont;
-    WidgetFonts window;
+    QFont application;
+    QFont messageBox;
+    QFont menu;
     WidgetFonts messageDialog;
     WidgetFonts errorBox;
     WidgetFonts contextMenu;
+    WidgetFonts ownedDialog;
 };
 
-Fonts& onThePlatformsFonts() {
+Fonts fontsNow() {
+    return {QApplication::font(),
+            QApplication::font("QMessageBox"),
+            QApplication::font("QMenu"),
+            messageDialogFonts(),
+            errorBoxFonts(),
+            contextMenuFonts(),
+            ownedDialogFonts(nullptr)};
+}
+
+// A menu font of its own, as a desktop's theme may give one, so that a font
+// lost from the fonts Qt keeps per kind of widget would show.
+QFont themesMenuFont() {
+    QFont font = QApplication::font();
+    font.setItalic(true);
+    font.setPointSizeF(font.pointSizeF() + 3);
+    return font;
+}
+
+Fonts& beforeAnyWindow() {
     static Fonts fonts;
     return fonts;
 }
 
-// Records the fonts on the platform's fonts, then sets the program up as its
-// entry does, before any test runs.
-class ProgramSetUpAfterRecording : public testing::Environment {
+// Sets the program up as its entry does, then records the fonts before any
+// test builds a window.
+class ProgramSetUpThenRecorded : public testing::Environment {
   public:
     void SetUp() override {
-        Fonts& before = onThePlatformsFonts();
-        before.platformMessageFont = QApplication::font("QMessageBox");
-        before.platformMenuFont = QApplication::font("QMenu");
-        before.window = windowFonts();
-        before.messageDialog = messageDialogFonts();
-        before.errorBox = errorBoxFonts();
-        before.contextMenu = contextMenuFonts();
         setUpProgram();
+        QApplication::setFont(themesMenuFont(), "QMenu");
+        beforeAnyWindow() = fontsNow();
     }
 };
 
 const testing::Environment* const programSetUp =
-    testing::AddGlobalTestEnvironment(new ProgramSetUpAfterRecording);
-
-// Every widget that was there before is there again, in the same font.
-void expectSameFonts(const WidgetFonts& after, const WidgetFonts& before) {
-    ASSERT_FALSE(before.isEmpty());
-    EXPECT_EQ(after.keys(), before.keys());
-    for (auto widget = before.cbegin(); widget != before.cend(); ++widget) {
-        if (after.contains(widget.key())) {
-            EXPECT_EQ(after.value(widget.key()), widget.value()) << widget.key().toStdString();
-        }
-    }
-}
+    testing::AddGlobalTestEnvironment(new ProgramSetUpThenRecorded);
 
 void expectAllIn(const WidgetFonts& fonts, const QFont& font) {
+    ASSERT_FALSE(fonts.isEmpty());
     for (auto widget = fonts.cbegin(); widget != fonts.cend(); ++widget)
         EXPECT_EQ(widget.value(), font) << widget.key().toStdString();
 }
@@ -137,35 +145,49 @@ void expectAllIn(const WidgetFonts& fonts, const QFont& font) {
 class ProgramFonts : public testing::Test {
   protected:
     void SetUp() override {
-        // Otherwise a font that leaked from the form into a dialog would go unseen.
-        ASSERT_NE(before().platformMessageFont, formFont());
-        ASSERT_NE(before().platformMenuFont, formFont());
+        // Otherwise a font that leaked from the form into another window would go unseen.
+        ASSERT_NE(before().application, formFont());
+        ASSERT_NE(before().menu, formFont());
+        ASSERT_NE(before().menu, before().application);
     }
-    static const Fonts& before() { return onThePlatformsFonts(); }
+    static const Fonts& before() { return beforeAnyWindow(); }
 };
 
-TEST_F(ProgramFonts, EveryControlOfTheWindowAndEveryListPopupKeepsTheFormFont) {
-    const WidgetFonts after = windowFonts();
-    expectSameFonts(after, before().window);
-    expectAllIn(after, formFont());
+TEST_F(ProgramFonts, EveryControlOfTheWindowAndEveryListPopupIsInTheFormFont) {
+    TFormConfigTravik window;
+    for (QComboBox* list : window.findChildren<QComboBox*>())
+        list->view(); // built as opening the list builds it
+    expectAllIn(fontsOf(window), formFont());
 }
 
-TEST_F(ProgramFonts, TheMessageDialogKeepsThePlatformsMessageFont) {
-    const WidgetFonts after = messageDialogFonts();
-    expectSameFonts(after, before().messageDialog);
-    expectAllIn(after, before().platformMessageFont);
+TEST_F(ProgramFonts, NoListBuildsItsPopupWhileTheWindowIsBuilt) {
+    const TFormConfigTravik window;
+    const QList<QComboBox*> lists = window.findChildren<QComboBox*>();
+    ASSERT_FALSE(lists.isEmpty());
+    for (const QComboBox* list : lists)
+        EXPECT_EQ(list->findChild<QAbstractItemView*>(), nullptr)
+            << list->objectName().toStdString();
 }
 
-TEST_F(ProgramFonts, TheErrorDisplayKeepsThePlatformsMessageFont) {
-    const WidgetFonts after = errorBoxFonts();
-    expectSameFonts(after, before().errorBox);
-    expectAllIn(after, before().platformMessageFont);
+TEST_F(ProgramFonts, TheApplicationsFontsAreAsBeforeOnceAWindowIsBuilt) {
+    const TFormConfigTravik window;
+    EXPECT_EQ(QApplication::font(), before().application);
+    EXPECT_EQ(QApplication::font("QMessageBox"), before().messageBox);
+    EXPECT_EQ(QApplication::font("QMenu"), before().menu);
 }
 
-TEST_F(ProgramFonts, ContextMenusKeepThePlatformsMenuFont) {
-    const WidgetFonts after = contextMenuFonts();
-    expectSameFonts(after, before().contextMenu);
-    expectAllIn(after, before().platformMenuFont);
+TEST_F(ProgramFonts, TheDialogsAndMenusBuiltOnceAWindowExistsKeepTheirFonts) {
+    TFormConfigTravik window;
+    EXPECT_EQ(messageDialogFonts(), before().messageDialog);
+    expectAllIn(messageDialogFonts(), before().messageBox);
+    EXPECT_EQ(errorBoxFonts(), before().errorBox);
+    EXPECT_EQ(contextMenuFonts(), before().contextMenu);
+    expectAllIn(contextMenuFonts(), before().menu);
+    const std::unique_ptr<QMenu> fieldMenu(
+        window.findChild<QLineEdit*>(QStringLiteral("EditSPIData"))->createStandardContextMenu());
+    expectAllIn(fontsOf(*fieldMenu), before().menu);
+    EXPECT_EQ(ownedDialogFonts(&window), before().ownedDialog);
+    expectAllIn(ownedDialogFonts(&window), before().application);
 }
 
 } // namespace
