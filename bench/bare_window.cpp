@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -208,8 +209,12 @@ QWidget* makeControl(const Control& row, QWidget* parent, Fillers& filler) {
     case Kind::Label:
         return new QLabel(filler.captions.take(row.size), parent);
     case Kind::StaticText: {
-        auto* text = new QLabel(filler.values.take(row.size), parent);
+        // Selectable, as the register display's fields are; the text comes
+        // last, as the form's code sets it.
+        auto* text = new QLabel(parent);
         text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text->setText(filler.values.take(row.size));
         return text;
     }
     case Kind::LineEdit: {
@@ -281,6 +286,10 @@ std::unique_ptr<QWidget> makeBareWindow() {
     groupBoxStyle->setParent(window.get());
     std::vector<QWidget*> made;
     Fillers filler;
+    // The window's font the application's while the controls are made, as
+    // the configurator has it while its form is built.
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(window->font());
     for (const Control& row : Form) {
         QWidget* parent = row.parent < 0 ? window.get() : made[row.parent];
         QWidget* control = makeControl(row, parent, filler);
@@ -290,6 +299,7 @@ std::unique_ptr<QWidget> makeBareWindow() {
             control->setStyle(groupBoxStyle);
         made.push_back(control);
     }
+    QGuiApplication::setFont(applicationFont);
     window->setFixedSize(537, 388);
     if (const QScreen* screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
