@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <locale>
+#include <string>
 
 namespace platform {
 namespace {
@@ -23,8 +24,14 @@ int beepCount() {
 void fixNumberFormat() {
     // The C locale of Qt reads and writes "." with "," grouping.
     QLocale::setDefault(QLocale::c());
-    std::setlocale(LC_NUMERIC, "C");
+    // A C++ locale whose facets are all classic is named "C", and making it
+    // global sets every C category to "C" as well. Only the number format is
+    // ours to fix: the categories the application object adopted from the
+    // environment (character type, messages, ...) are put back.
+    const std::string adopted = std::setlocale(LC_ALL, nullptr);
     std::locale::global(std::locale(std::locale(), std::locale::classic(), std::locale::numeric));
+    std::setlocale(LC_ALL, adopted.c_str());
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 } // namespace platform
