@@ -4,21 +4,14 @@
 
 #include "cli/form_facts.h"
 #include "model/c_header.h"
+#include "support/header_compilation.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -147,69 +140,20 @@ int main(void) {
 }
 )";
 
-struct Compiler {
-    const char* name;
-    const char* command;
-    const char* flags;
-    const char* suffix;
-};
-
-// Test listings name the case rather than dump its fields.
-void PrintTo(const Compiler& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-class CompiledHeader : public testing::TestWithParam<Compiler> {
-  protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("travix-cli-header-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    // Runs the command with its output in a file; the paths are our own.
-    int run(const std::string& command, const fs::path& output) const {
-        return std::system((command + " >'" + output.string() + "' 2>&1").c_str());
-    }
-
-    fs::path folder;
-};
+class CompiledHeader : public testing::TestWithParam<Compiler> {};
 
 TEST_P(CompiledHeader, PrintsTheWordsOfTheInput) {
-    const Compiler& compiler = GetParam();
     const ToolRun header = runTool({"header"}, MixedInput);
     ASSERT_EQ(header.status, 0) << header.err;
-    std::ofstream(folder / "travix_registers.h") << header.out;
-    std::ofstream(folder / (std::string("program") + compiler.suffix)) << Program;
-
-    const std::string in = "'" + folder.string() + "/";
-    const std::string compile = std::string(compiler.command) + ' ' + compiler.flags + " -o " + in +
-                                "program' " + in + "program" + compiler.suffix + "'";
-    ASSERT_EQ(run(compile, folder / "compiler.txt"), 0)
-        << compile << '\n'
-        << contentOf(folder / "compiler.txt") << "\nin the header\n"
-        << header.out;
-    ASSERT_EQ(run(in + "program'", folder / "printed.txt"), 0);
-    EXPECT_EQ(contentOf(folder / "printed.txt"), "204\n204\n94557\na8202\nc7f1f\nef040\n");
+    const HeaderProgramRun run = compileAndRun(GetParam(), header.out, {{"program", Program}});
+    ASSERT_TRUE(run.compiled) << run.command << '\n'
+                              << run.output << "\nin the header\n"
+                              << header.out;
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "204\n204\n94557\na8202\nc7f1f\nef040\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Compilers, CompiledHeader,
-                         testing::Values(Compiler{"C99", TRAVIX_C_COMPILER,
-                                                  "-std=c99 -Wall -Wextra -Werror -pedantic", ".c"},
-                                         Compiler{"Cxx", TRAVIX_CXX_COMPILER,
-                                                  "-Wall -Wextra -Werror -pedantic", ".cpp"}),
+INSTANTIATE_TEST_SUITE_P(Compilers, CompiledHeader, testing::Values(C99, Cxx),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,22 +1,17 @@
 // The firmware header, compiled by the machine's real C and C++ compilers into
 // a program that prints what it holds.
 #include "model/c_header.h"
+#include "support/header_compilation.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using namespace travix;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -124,13 +119,6 @@ int travix_unused_include(void);
 int travix_unused_include(void) { return 0; }
 )";
 
-struct Compiler {
-    const char* name;
-    const char* command;
-    const char* flags;
-    const char* suffix;
-};
-
 struct Configuration {
     const char* name;
     Words words;
@@ -145,12 +133,6 @@ struct HeaderCompileCase {
 void PrintTo(const HeaderCompileCase& row, std::ostream* out) {
     *out << row.compiler.name << ' ' << row.configuration.name;
 }
-
-const Compiler Compilers[] = {
-    {"C99", TRAVIX_C_COMPILER, "-std=c99 -Wall -Wextra -Werror -pedantic", ".c"},
-    {"Cxx11", TRAVIX_CXX_COMPILER, "-std=c++11 -Wall -Wextra -Werror -pedantic", ".cpp"},
-    {"Cxx", TRAVIX_CXX_COMPILER, "-Wall -Wextra -Werror -pedantic", ".cpp"},
-};
 
 // Captions that would end, nest or splice a comment if they reached it as they are.
 std::optional<std::string> hostileCaption(const Setting&, int index) {
@@ -173,55 +155,15 @@ std::vector<HeaderCompileCase> headerCompileCases() {
     return cases;
 }
 
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-class CompiledHeader : public testing::TestWithParam<HeaderCompileCase> {
-  protected:
-    void SetUp() override {
-        static int made = 0;
-        folder = fs::temp_directory_path() /
-                 ("travix-header-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    void writeFile(const std::string& name, const std::string& content) const {
-        std::ofstream(folder / name) << content;
-    }
-
-    // Runs the command with its output in a file; the paths are our own.
-    int run(const std::string& command, const fs::path& output) const {
-        return std::system((command + " >'" + output.string() + "' 2>&1").c_str());
-    }
-
-    fs::path folder;
-};
+class CompiledHeader : public testing::TestWithParam<HeaderCompileCase> {};
 
 TEST_P(CompiledHeader, PrintsTheWords) {
     const auto& [compiler, configuration] = GetParam();
-    writeFile("travix_registers.h", cHeaderText(configuration.words, configuration.captions));
-    writeFile(std::string("program") + compiler.suffix, Program);
-    writeFile(std::string("unused") + compiler.suffix, UnusedInclude);
-
-    const std::string folderText = "'" + folder.string() + "/";
-    const std::string compile = std::string(compiler.command) + ' ' + compiler.flags + " -o " +
-                                folderText + "program' " + folderText + "program" +
-                                compiler.suffix + "' " + folderText + "unused" + compiler.suffix +
-                                "'";
-    ASSERT_EQ(run(compile, folder / "compiler.txt"), 0)
-        << compile << '\n'
-        << contentOf(folder / "compiler.txt") << "\nin the header\n"
-        << contentOf(folder / "travix_registers.h");
-    ASSERT_EQ(run(folderText + "program'", folder / "printed.txt"), 0);
+    const std::string header = cHeaderText(configuration.words, configuration.captions);
+    const HeaderProgramRun run =
+        compileAndRun(compiler, header, {{"program", Program}, {"unused", UnusedInclude}});
+    ASSERT_TRUE(run.compiled) << run.command << '\n' << run.output << "\nin the header\n" << header;
+    ASSERT_EQ(run.status, 0) << run.output;
 
     std::ostringstream expected;
     for (RegisterId id : AllRegisters) {
@@ -229,7 +171,7 @@ TEST_P(CompiledHeader, PrintsTheWords) {
         expected << registerInfo(id).name << ' ' << std::hex << word << ' ' << word << std::dec
                  << '\n';
     }
-    EXPECT_EQ(contentOf(folder / "printed.txt"), expected.str());
+    EXPECT_EQ(run.output, expected.str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, CompiledHeader, testing::ValuesIn(headerCompileCases()),

@@ -1,0 +1,89 @@
+#include "support/header_compilation.h"
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder under the temporary directory, removed with everything in it
+// when the run is over, so parallel tests never share a file.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "travix-header-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// The path as one shell word, whatever characters the temporary directory has.
+std::string quoted(const fs::path& path) {
+    std::string word = "'";
+    for (const char c : path.string())
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Runs the command through the shell with both its outputs in the file, and
+// gives its exit status the way the shell reports one.
+int run(const std::string& command, const fs::path& output) {
+    const int status = std::system((command + " >" + quoted(output) + " 2>&1").c_str());
+    if (status == -1)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+void PrintTo(const Compiler& compiler, std::ostream* out) {
+    *out << compiler.name;
+}
+
+HeaderProgramRun compileAndRun(const Compiler& compiler, const std::string& header,
+                               const std::vector<ProgramSource>& sources) {
+    const ScratchFolder folder;
+    std::ofstream(folder.path() / "travix_registers.h") << header;
+    const fs::path program = folder.path() / "program";
+    std::string command =
+        std::string(compiler.command) + ' ' + compiler.flags + " -o " + quoted(program);
+    for (const ProgramSource& source : sources) {
+        const fs::path file = folder.path() / (source.name + compiler.suffix);
+        std::ofstream(file) << source.text;
+        command += ' ' + quoted(file);
+    }
+
+    const fs::path compilerOutput = folder.path() / "compiler.txt";
+    if (const int status = run(command, compilerOutput); status != 0)
+        return {false, status, contentOf(compilerOutput), command};
+    const fs::path printed = folder.path() / "printed.txt";
+    const int status = run(quoted(program), printed);
+    return {true, status, contentOf(printed), command};
+}

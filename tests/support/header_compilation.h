@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The machine's C and C++ compilers, as a firmware build would call them: the
+// generated header must build there without a warning, whatever compiles us.
+struct Compiler {
+    const char* name;
+    const char* command;
+    const char* flags;
+    const char* suffix;
+};
+
+// Test listings name the compiler rather than dump its fields.
+void PrintTo(const Compiler& compiler, std::ostream* out);
+
+inline constexpr Compiler C99{"C99", TRAVIX_C_COMPILER, "-std=c99 -Wall -Wextra -Werror -pedantic",
+                              ".c"};
+inline constexpr Compiler Cxx11{"Cxx11", TRAVIX_CXX_COMPILER,
+                                "-std=c++11 -Wall -Wextra -Werror -pedantic", ".cpp"};
+inline constexpr Compiler Cxx{"Cxx", TRAVIX_CXX_COMPILER, "-Wall -Wextra -Werror -pedantic",
+                              ".cpp"};
+inline constexpr std::array Compilers{C99, Cxx11, Cxx};
+
+// One translation unit of a program using the header; the compiler's suffix
+// completes its file name.
+struct ProgramSource {
+    std::string name;
+    std::string text;
+};
+
+// What building and running a program on the header gave.
+struct HeaderProgramRun {
+    bool compiled;       // false: the compiler refused, and the output is its own
+    int status;          // the compiler's exit status when it refused, else the program's
+    std::string output;  // standard output and standard error together
+    std::string command; // the compile command, for a failure message
+};
+
+// Writes the header as travix_registers.h and the sources beside it into a
+// scratch folder of its own, compiles them into one program, runs it, and
+// removes the folder.
+HeaderProgramRun compileAndRun(const Compiler& compiler, const std::string& header,
+                               const std::vector<ProgramSource>& sources);
