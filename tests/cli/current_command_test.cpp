@@ -164,18 +164,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "0E0040"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct UnreachableCase {
+// Options the tool refuses, and the message it gives.
+struct RefusedCase {
     const char* name;
     std::vector<std::string> options;
     std::string err;
 };
 
 // Test listings name the case rather than dump its bytes.
-void PrintTo(const UnreachableCase& c, std::ostream* os) {
+void PrintTo(const RefusedCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CurrentUnreachable : public testing::TestWithParam<UnreachableCase> {};
+class CurrentUnreachable : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(CurrentUnreachable, IsReportedWithTheLeastCurrentInDigitsEnough) {
     const ToolRun run = runTool(currentArgs(GetParam().options));
@@ -189,40 +190,29 @@ TEST_P(CurrentUnreachable, IsReportedWithTheLeastCurrentInDigitsEnough) {
 INSTANTIATE_TEST_SUITE_P(
     Targets, CurrentUnreachable,
     testing::Values(
-        UnreachableCase{"Well_below",
-                        {"--rsense", "0.33", "--rms", "0.01"},
-                        "no setting gives 0.01 A RMS or less with 0.33 ohms; the least is 0.01105 "
-                        "A, at CS 0 and VSENSE 165mV"},
-        UnreachableCase{"Where_three_decimals_would_read_the_same",
-                        {"--rsense", "0.33", "--rms", "0.011"},
-                        "no setting gives 0.011 A RMS or less with 0.33 ohms; the least is 0.01105 "
-                        "A, at CS 0 and VSENSE 165mV"},
+        RefusedCase{"Well_below",
+                    {"--rsense", "0.33", "--rms", "0.01"},
+                    "no setting gives 0.01 A RMS or less with 0.33 ohms; the least is 0.01105 "
+                    "A, at CS 0 and VSENSE 165mV"},
+        RefusedCase{"Where_three_decimals_would_read_the_same",
+                    {"--rsense", "0.33", "--rms", "0.011"},
+                    "no setting gives 0.011 A RMS or less with 0.33 ohms; the least is 0.01105 "
+                    "A, at CS 0 and VSENSE 165mV"},
         // The least peak current is 0.015625 A, which four digits round to 0.01562.
-        UnreachableCase{"Just_below_needs_more_digits",
-                        {"--rsense", "0.33", "--peak", "0.01562"},
-                        "no setting gives 0.01562 A peak or less with 0.33 ohms; the least is "
-                        "0.015625 A, at CS 0 and VSENSE 165mV"},
-        UnreachableCase{"Zero",
-                        {"--rsense", "0.33", "--peak", "0"},
-                        "no setting gives 0 A peak or less with 0.33 ohms; the least is 0.01562 A, "
-                        "at CS 0 and VSENSE 165mV"}),
+        RefusedCase{"Just_below_needs_more_digits",
+                    {"--rsense", "0.33", "--peak", "0.01562"},
+                    "no setting gives 0.01562 A peak or less with 0.33 ohms; the least is "
+                    "0.015625 A, at CS 0 and VSENSE 165mV"},
+        RefusedCase{"Zero",
+                    {"--rsense", "0.33", "--peak", "0"},
+                    "no setting gives 0 A peak or less with 0.33 ohms; the least is 0.01562 A, "
+                    "at CS 0 and VSENSE 165mV"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct BadNumberCase {
-    const char* name;
-    std::vector<std::string> options;
-    std::string err;
-};
-
-// Test listings name the case rather than dump its bytes.
-void PrintTo(const BadNumberCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class CurrentBadInput : public testing::TestWithParam<BadNumberCase> {};
+class CurrentBadInput : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(CurrentBadInput, IsAUsageErrorWithNothingOnStandardOutput) {
-    const BadNumberCase& c = GetParam();
+    const RefusedCase& c = GetParam();
     const ToolRun run = runTool(currentArgs(c.options));
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "travix-datagram: " + c.err + "\n");
@@ -234,55 +224,55 @@ const std::string RsenseError = "--rsense takes a resistance in ohms above 0, no
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, CurrentBadInput,
     testing::Values(
-        BadNumberCase{
+        RefusedCase{
             "Resistance_not_a_number", {"--rsense", "abc", "--rms", "1"}, RsenseError + "\"abc\""},
-        BadNumberCase{"Resistance_with_decimal_comma",
-                      {"--rsense", "0,33", "--rms", "1"},
-                      RsenseError + "\"0,33\""},
-        BadNumberCase{"Resistance_zero", {"--rsense", "0", "--rms", "1"}, RsenseError + "\"0\""},
-        BadNumberCase{
+        RefusedCase{"Resistance_with_decimal_comma",
+                    {"--rsense", "0,33", "--rms", "1"},
+                    RsenseError + "\"0,33\""},
+        RefusedCase{"Resistance_zero", {"--rsense", "0", "--rms", "1"}, RsenseError + "\"0\""},
+        RefusedCase{
             "Resistance_negative", {"--rsense", "-0.33", "--rms", "1"}, RsenseError + "\"-0.33\""},
-        BadNumberCase{
+        RefusedCase{
             "Resistance_infinite", {"--rsense", "inf", "--rms", "1"}, RsenseError + "\"inf\""},
-        BadNumberCase{"Resistance_missing", {"--rms", "1"}, "current needs --rsense OHMS"},
-        BadNumberCase{"CS_above_31",
-                      {"--rsense", "0.33", "--cs", "32", "--vsense", "310"},
-                      "--cs takes an integer in 0..31, not \"32\""},
-        BadNumberCase{"CS_negative",
-                      {"--rsense", "0.33", "--cs", "-1", "--vsense", "310"},
-                      "--cs takes an integer in 0..31, not \"-1\""},
-        BadNumberCase{"CS_fraction",
-                      {"--rsense", "0.33", "--cs", "1.5", "--vsense", "310"},
-                      "--cs takes an integer in 0..31, not \"1.5\""},
-        BadNumberCase{"VSENSE_other_than_310_or_165",
-                      {"--rsense", "0.33", "--cs", "1", "--vsense", "300"},
-                      "--vsense takes 310 or 165 (millivolts), not \"300\""},
-        BadNumberCase{"VSENSE_in_volts",
-                      {"--rsense", "0.33", "--cs", "1", "--vsense", "0.31"},
-                      "--vsense takes 310 or 165 (millivolts), not \"0.31\""},
-        BadNumberCase{"CS_without_VSENSE",
-                      {"--rsense", "0.33", "--cs", "1"},
-                      "current needs both --cs N and --vsense 310|165"},
-        BadNumberCase{"Negative_target",
-                      {"--rsense", "0.33", "--rms", "-0.1"},
-                      "--rms takes a current in amperes, 0 or more, not \"-0.1\""},
-        BadNumberCase{"Target_not_a_number",
-                      {"--rsense", "0.33", "--peak", "1A"},
-                      "--peak takes a current in amperes, 0 or more, not \"1A\""},
-        BadNumberCase{"Both_forward_and_inverse",
-                      {"--rsense", "0.33", "--cs", "1", "--vsense", "310", "--rms", "1"},
-                      "current takes either --cs and --vsense, or --rms, or --peak"},
-        BadNumberCase{"Neither_forward_nor_inverse",
-                      {"--rsense", "0.33"},
-                      "current takes either --cs and --vsense, or --rms, or --peak"},
-        BadNumberCase{"RMS_and_peak_together",
-                      {"--rsense", "0.33", "--rms", "1", "--peak", "1"},
-                      "current takes either --rms or --peak, not both"},
-        BadNumberCase{"Option_given_twice",
-                      {"--rsense", "0.33", "--rsense", "0.5", "--rms", "1"},
-                      "--rsense is given twice"},
-        BadNumberCase{"Option_without_value", {"--rms", "1", "--rsense"}, "--rsense needs a value"},
-        BadNumberCase{
+        RefusedCase{"Resistance_missing", {"--rms", "1"}, "current needs --rsense OHMS"},
+        RefusedCase{"CS_above_31",
+                    {"--rsense", "0.33", "--cs", "32", "--vsense", "310"},
+                    "--cs takes an integer in 0..31, not \"32\""},
+        RefusedCase{"CS_negative",
+                    {"--rsense", "0.33", "--cs", "-1", "--vsense", "310"},
+                    "--cs takes an integer in 0..31, not \"-1\""},
+        RefusedCase{"CS_fraction",
+                    {"--rsense", "0.33", "--cs", "1.5", "--vsense", "310"},
+                    "--cs takes an integer in 0..31, not \"1.5\""},
+        RefusedCase{"VSENSE_other_than_310_or_165",
+                    {"--rsense", "0.33", "--cs", "1", "--vsense", "300"},
+                    "--vsense takes 310 or 165 (millivolts), not \"300\""},
+        RefusedCase{"VSENSE_in_volts",
+                    {"--rsense", "0.33", "--cs", "1", "--vsense", "0.31"},
+                    "--vsense takes 310 or 165 (millivolts), not \"0.31\""},
+        RefusedCase{"CS_without_VSENSE",
+                    {"--rsense", "0.33", "--cs", "1"},
+                    "current needs both --cs N and --vsense 310|165"},
+        RefusedCase{"Negative_target",
+                    {"--rsense", "0.33", "--rms", "-0.1"},
+                    "--rms takes a current in amperes, 0 or more, not \"-0.1\""},
+        RefusedCase{"Target_not_a_number",
+                    {"--rsense", "0.33", "--peak", "1A"},
+                    "--peak takes a current in amperes, 0 or more, not \"1A\""},
+        RefusedCase{"Both_forward_and_inverse",
+                    {"--rsense", "0.33", "--cs", "1", "--vsense", "310", "--rms", "1"},
+                    "current takes either --cs and --vsense, or --rms, or --peak"},
+        RefusedCase{"Neither_forward_nor_inverse",
+                    {"--rsense", "0.33"},
+                    "current takes either --cs and --vsense, or --rms, or --peak"},
+        RefusedCase{"RMS_and_peak_together",
+                    {"--rsense", "0.33", "--rms", "1", "--peak", "1"},
+                    "current takes either --rms or --peak, not both"},
+        RefusedCase{"Option_given_twice",
+                    {"--rsense", "0.33", "--rsense", "0.5", "--rms", "1"},
+                    "--rsense is given twice"},
+        RefusedCase{"Option_without_value", {"--rms", "1", "--rsense"}, "--rsense needs a value"},
+        RefusedCase{
             "Unknown_option", {"--rsense", "0.33", "--amps", "1"}, "unknown option --amps"}),
     [](const auto& info) { return std::string(info.param.name); });
 
