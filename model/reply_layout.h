@@ -3,7 +3,6 @@
 #include "model/register_words.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
