@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadoutCase{"Rdsel_0_microstep_1023", 0, 0xFFFFF, "Microstep position", {{"MSTEP", 1023}}},
         ReadoutCase{"Rdsel_0_microstep_polarity_bit_alone",
                     0,
-                    0xF80003FF,
+                    0xFFF803FF,
                     "Microstep position",
                     {{"MSTEP", 512}}},
         ReadoutCase{"Rdsel_0_microstep_0", 0, 0x003FF, "Microstep position", {{"MSTEP", 0}}},
