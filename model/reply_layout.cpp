@@ -51,6 +51,14 @@ constexpr Readout Readouts[ReadoutSelections] = {
     {3, "Reserved", {}},
 };
 
+static_assert([] {
+    for (const Readout& readout : Readouts) {
+        if (readout.fields.size() > MaxReadoutFields)
+            return false;
+    }
+    return true;
+}());
+
 constexpr FieldLayout coilBit(std::string_view name, std::uint8_t bit) {
     return {{"", name, SettingKind::Check, 0, 1},
             CodeRule::Offset,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct CoilCase {
     CoilValues values;
     RegisterWord word;
 };
+
+void PrintTo(const CoilCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CoilCurrentForm : public testing::TestWithParam<CoilCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ struct ReadoutCase {
     std::string_view caption;
     Values values;
 };
+
+void PrintTo(const ReadoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadsReply : public testing::TestWithParam<ReadoutCase> {};
 
