@@ -2,8 +2,8 @@
 
 #include "model/register_words.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -47,6 +47,9 @@ struct Readout {
 };
 
 inline constexpr int ReadoutSelections = 4;
+
+// The most fields a readout holds (RDSEL 2's two).
+inline constexpr std::size_t MaxReadoutFields = 2;
 
 // rdsel 0..3; throws std::out_of_range otherwise.
 const Readout& readoutOf(int rdsel);
