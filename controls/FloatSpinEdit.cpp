@@ -1,6 +1,6 @@
 #include "controls/FloatSpinEdit.h"
 
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QAccessible>
 #include <QApplication>

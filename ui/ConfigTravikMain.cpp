@@ -10,11 +10,10 @@
 #include "controls/ArdelMsgBox.h"
 #include "controls/HexTypingFilter.h"
 #include "controls/PageSwitchKeys.h"
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"
 
-#include <QDesktopServices>
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
@@ -202,7 +201,7 @@ void TFormConfigTravik::EditRSenseChange() {
 
 void TFormConfigTravik::ImgEcoStrideClick() {
     // Without a browser nothing opens; the page is a courtesy, not a function.
-    QDesktopServices::openUrl(FeaturePageAddress());
+    platform::openAddress(FeaturePageAddress());
 }
 
 bool TFormConfigTravik::EditSPIDataKeyPress(const QKeyEvent& key) {

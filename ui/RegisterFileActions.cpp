@@ -4,7 +4,7 @@
 #include "ui/RegisterPage.h"
 
 #include "controls/ArdelMsgBox.h"
-#include "controls/ClipboardText.h"
+#include "desktop/ClipboardText.h"
 #include "controls/FileDrop.h"
 #include "controls/FloatSpinEdit.h"
 #include "model/c_header.h"

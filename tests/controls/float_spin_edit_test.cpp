@@ -1,5 +1,5 @@
 #include "controls/FloatSpinEdit.h"
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
