@@ -166,6 +166,18 @@ double TFloatSpinEdit::ClampValue(double value) const {
     return value;
 }
 
+bool TFloatSpinEdit::Admits(double value) const {
+    return FMaxValue == FMinValue || (value >= FMinValue && value <= FMaxValue);
+}
+
+void TFloatSpinEdit::CommitTyping() {
+    const QString typed = text();
+    const int cursor = cursorPosition();
+    normalise();
+    if (text() == typed)
+        setCursorPosition(cursor);
+}
+
 bool TFloatSpinEdit::AcceptsChar(QChar c) const {
     const QString separator = decimalSeparator();
     const bool numberChar =
