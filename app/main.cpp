@@ -1,5 +1,5 @@
 #include "app/FirstPaintExit.h"
-#include "controls/TravixApplication.h"
+#include "desktop/TravixApplication.h"
 #include "ui/ConfigTravikMain.h"
 #include "ui/ProgramSetup.h"
 

@@ -3,7 +3,7 @@
 #include "bench/first_paint_probe.h"
 #include "bench/launch_clock.h"
 
-#include "controls/TravixApplication.h"
+#include "desktop/TravixApplication.h"
 #include "ui/ConfigTravikMain.h"
 #include "ui/ProgramSetup.h"
 

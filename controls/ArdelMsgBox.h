@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/ClipboardText.h"
 #include "controls/MessageForm.h"
 
 #include <QPoint>

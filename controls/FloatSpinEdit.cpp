@@ -1,6 +1,6 @@
 #include "controls/FloatSpinEdit.h"
 
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -164,6 +164,18 @@ double TFloatSpinEdit::ClampValue(double value) const {
     if (value > FMaxValue)
         return FMaxValue;
     return value;
+}
+
+bool TFloatSpinEdit::Admits(double value) const {
+    return FMaxValue == FMinValue || (value >= FMinValue && value <= FMaxValue);
+}
+
+void TFloatSpinEdit::CommitTyping() {
+    const QString typed = text();
+    const int cursor = cursorPosition();
+    normalise();
+    if (text() == typed)
+        setCursorPosition(cursor);
 }
 
 bool TFloatSpinEdit::AcceptsChar(QChar c) const {

@@ -51,6 +51,13 @@ class TFloatSpinEdit : public QLineEdit {
     void StepUp();
     void StepDown();
     double ClampValue(double value) const;
+    // Whether the value lies within MinValue..MaxValue, so that writing it
+    // keeps it as it is; with equal limits every value does.
+    bool Admits(double value) const;
+    // Finishes typing that Enter or leaving the field has not finished yet,
+    // as they would: the text becomes the value it reads as, clamped and in
+    // full. A text that was already so keeps its cursor where the user left it.
+    void CommitTyping();
     bool AcceptsChar(QChar c) const;
     int MinEditHeight() const;
 

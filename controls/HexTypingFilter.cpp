@@ -1,6 +1,6 @@
 #include "controls/HexTypingFilter.h"
 
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

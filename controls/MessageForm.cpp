@@ -1,7 +1,7 @@
 #include "controls/MessageForm.h"
 
-#include "controls/ClipboardText.h"
-#include "controls/Platform.h"
+#include "desktop/ClipboardText.h"
+#include "desktop/Platform.h"
 
 #include <QApplication>
 #include <QKeyEvent>

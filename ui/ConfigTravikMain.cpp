@@ -10,16 +10,18 @@
 #include "controls/ArdelMsgBox.h"
 #include "controls/HexTypingFilter.h"
 #include "controls/PageSwitchKeys.h"
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"
 
-#include <QDesktopServices>
+#include <QComboBox>
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -137,7 +139,7 @@ void TFormConfigTravik::connectHandlers() {
     connect(ui->BtnDecodeSPIData, &QPushButton::clicked, this,
             &TFormConfigTravik::BtnDecodeSPIDataClick);
 
-    new TRegisterFileActions(*this, *ui->EditRSense,
+    new TRegisterFileActions(*this, *this, *ui->EditRSense,
                              {ui->ActCopyAllDatagrams, ui->ActOpenRegisterFile,
                               ui->ActSaveRegisterFile, ui->ActExportCHeader});
     QList<QLabel*> displayFields;
@@ -202,7 +204,7 @@ void TFormConfigTravik::EditRSenseChange() {
 
 void TFormConfigTravik::ImgEcoStrideClick() {
     // Without a browser nothing opens; the page is a courtesy, not a function.
-    QDesktopServices::openUrl(FeaturePageAddress());
+    platform::openAddress(FeaturePageAddress());
 }
 
 bool TFormConfigTravik::EditSPIDataKeyPress(const QKeyEvent& key) {
@@ -241,6 +243,24 @@ void TFormConfigTravik::loadDatagram(const travix::DecodedRegister& decoded,
         }
     }
     (this->*part.handler)();
+}
+
+void TFormConfigTravik::loadFromFile(const travix::DecodedRegister& decoded) {
+    loadDatagram(decoded, DatagramSource::RegisterFile);
+}
+
+travix::EntryCaptions TFormConfigTravik::entryCaptions() const {
+    return [this](const travix::Setting& setting, int index) -> std::optional<std::string> {
+        RegisterId owner{};
+        const travix::FieldLayout* layout = travix::findLayout(setting.control, &owner);
+        if (layout == nullptr)
+            return std::nullopt;
+        const auto* list =
+            qobject_cast<const QComboBox*>(settingOf(registerPage(owner), *layout).widget());
+        if (list == nullptr || index < 0 || index >= list->count())
+            return std::nullopt;
+        return list->itemText(index).toStdString();
+    };
 }
 
 void TFormConfigTravik::composeAndShow(RegisterId id) {

@@ -3,6 +3,7 @@
 #include "model/datagram_decoding.h"
 #include "model/register_words.h"
 #include "ui/RegisterPage.h"
+#include "ui/ShownConfiguration.h"
 
 #include <QWidget>
 
@@ -21,8 +22,9 @@ class TFormConfigTravik;
 // one page per register. It holds the five register words and the inputs of
 // the current calculation; a change on a page recomposes that page's word.
 // A plain top-level widget rather than a main window: the form is one fixed
-// client area with no menu, tool or status bar.
-class TFormConfigTravik : public QWidget {
+// client area with no menu, tool or status bar. It is the configuration that
+// the register-file commands read and load.
+class TFormConfigTravik : public QWidget, public TShownConfiguration {
     Q_OBJECT
 
   public:
@@ -62,8 +64,13 @@ class TFormConfigTravik : public QWidget {
     // found them when it was built.
     const RegisterPage& registerPage(travix::RegisterId id) const { return partOf(id).page; }
 
-    travix::RegisterWord wordOf(travix::RegisterId id) const { return this->*partOf(id).word; }
+    travix::RegisterWord wordOf(travix::RegisterId id) const override {
+        return this->*partOf(id).word;
+    }
+    void loadFromFile(const travix::DecodedRegister& decoded) override;
+    travix::EntryCaptions entryCaptions() const override;
 
+  private:
     // Where a decoded datagram comes from. The decoder panel shows the page it
     // loads and the coil-current note; a register file loads without either,
     // having said what it had to before anything changed.
@@ -73,7 +80,6 @@ class TFormConfigTravik : public QWidget {
     // with the update guard raised, then runs the page's handler once.
     void loadDatagram(const travix::DecodedRegister& decoded, DatagramSource source);
 
-  private:
     using PageHandler = void (TFormConfigTravik::*)();
 
     // Everything of the window that belongs to one register: its page, the

@@ -1,6 +1,6 @@
 #include "ui/DisplayContextMenu.h"
 
-#include "controls/ClipboardText.h"
+#include "desktop/ClipboardText.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,24 +1,21 @@
 #include "ui/RegisterFileActions.h"
 
-#include "ui/ConfigTravikMain.h"
-#include "ui/RegisterPage.h"
-
 #include "controls/ArdelMsgBox.h"
-#include "controls/ClipboardText.h"
 #include "controls/FileDrop.h"
 #include "controls/FloatSpinEdit.h"
+#include "desktop/ClipboardText.h"
 #include "model/c_header.h"
 #include "model/datagram_decoding.h"
 #include "model/page_word.h"
 #include "model/register_file_reader.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringList>
+#include <QWidget>
 
 #include <array>
 #include <filesystem>
@@ -54,10 +51,11 @@ void showError(const QString& message) {
 
 } // namespace
 
-TRegisterFileActions::TRegisterFileActions(TFormConfigTravik& window,
+TRegisterFileActions::TRegisterFileActions(QWidget& window, TShownConfiguration& configuration,
                                            TFloatSpinEdit& senseResistance,
                                            const Commands& commands)
-    : QObject(&window), window(window), senseResistance(senseResistance), commands(commands) {
+    : QObject(&window), window(window), configuration(configuration),
+      senseResistance(senseResistance), commands(commands) {
     connect(commands.copyAllDatagrams, &QAction::triggered, this,
             &TRegisterFileActions::copyAllDatagrams);
     connect(commands.openRegisterFile, &QAction::triggered, this,
@@ -69,34 +67,13 @@ TRegisterFileActions::TRegisterFileActions(TFormConfigTravik& window,
     connect(new TFileDrop(&window), &TFileDrop::fileDropped, this, &TRegisterFileActions::openFile);
 }
 
-travix::EntryCaptions TRegisterFileActions::entryCaptions() const {
-    const TFormConfigTravik& form = window;
-    return [&form](const travix::Setting& setting, int index) -> std::optional<std::string> {
-        RegisterId owner{};
-        const travix::FieldLayout* layout = travix::findLayout(setting.control, &owner);
-        if (layout == nullptr)
-            return std::nullopt;
-        const auto* list =
-            qobject_cast<const QComboBox*>(settingOf(form.registerPage(owner), *layout).widget());
-        if (list == nullptr || index < 0 || index >= list->count())
-            return std::nullopt;
-        return list->itemText(index).toStdString();
-    };
-}
-
 travix::RegisterFile TRegisterFileActions::shownConfiguration() {
-    // Typing in RSense that Enter or leaving the field has not finished yet
-    // is finished now, as leaving the field would, so that the file holds
-    // the value the field then shows.
-    const QString typed = senseResistance.text();
-    const int cursor = senseResistance.cursorPosition();
-    senseResistance.setValue(senseResistance.Value());
-    if (senseResistance.text() == typed)
-        senseResistance.setCursorPosition(cursor);
+    // The file holds the value the field shows once its typing is finished.
+    senseResistance.CommitTyping();
 
     travix::RegisterFile file;
     for (RegisterId id : travix::AllRegisters)
-        file.word(id) = window.wordOf(id);
+        file.word(id) = configuration.wordOf(id);
     file.senseResistance = senseResistance.Value();
     return file;
 }
@@ -104,7 +81,7 @@ travix::RegisterFile TRegisterFileActions::shownConfiguration() {
 void TRegisterFileActions::copyAllDatagrams() {
     travix::RegisterFile words;
     for (RegisterId id : travix::AllRegisters)
-        words.word(id) = window.wordOf(id);
+        words.word(id) = configuration.wordOf(id);
     CopyTextToClipboard(fromModel(travix::registerFileText(words)));
 }
 
@@ -115,7 +92,7 @@ void TRegisterFileActions::saveRegisterFile() {
     if (path.isEmpty())
         return;
     const travix::RegisterFile file = shownConfiguration();
-    const travix::EntryCaptions captions = entryCaptions();
+    const travix::EntryCaptions captions = configuration.entryCaptions();
     writeWhole(path, travix::registerFileText(file, &captions));
 }
 
@@ -127,8 +104,8 @@ void TRegisterFileActions::exportCHeader() {
         return;
     std::array<travix::RegisterWord, 5> words{};
     for (RegisterId id : travix::AllRegisters)
-        words[static_cast<std::size_t>(id)] = window.wordOf(id);
-    writeWhole(path, travix::cHeaderText(words, entryCaptions()));
+        words[static_cast<std::size_t>(id)] = configuration.wordOf(id);
+    writeWhole(path, travix::cHeaderText(words, configuration.entryCaptions()));
 }
 
 void TRegisterFileActions::openRegisterFile() {
@@ -178,7 +155,7 @@ void TRegisterFileActions::openFile(const QString& path) {
         return;
 
     for (const travix::DecodedRegister& datagram : datagrams)
-        window.loadDatagram(datagram, TFormConfigTravik::DatagramSource::RegisterFile);
+        configuration.loadFromFile(datagram);
     if (file.senseResistance)
         senseResistance.setValue(*file.senseResistance);
 }
@@ -188,14 +165,12 @@ bool TRegisterFileActions::senseResistanceFits(const QString& path,
     if (!file.senseResistance)
         return true;
     const double ohms = *file.senseResistance;
-    const double lowest = senseResistance.MinValue();
-    const double highest = senseResistance.MaxValue();
-    // Equal limits are no limits to the field.
-    if (lowest == highest || (ohms >= lowest && ohms <= highest))
+    if (senseResistance.Admits(ohms))
         return true;
     showError(QStringLiteral("%1: RSENSE %2 lies outside the range of RSense, %3 to %4 ohms.\n"
                              "Nothing was loaded.")
-                  .arg(shownPath(path), numberText(ohms), numberText(lowest), numberText(highest)));
+                  .arg(shownPath(path), numberText(ohms), numberText(senseResistance.MinValue()),
+                       numberText(senseResistance.MaxValue())));
     return false;
 }
 

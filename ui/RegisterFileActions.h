@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/register_file.h"
-#include "model/settings_description.h"
+#include "ui/ShownConfiguration.h"
 
 #include <QFileDialog>
 #include <QObject>
@@ -11,7 +11,7 @@
 
 class QAction;
 class TFloatSpinEdit;
-class TFormConfigTravik;
+class QWidget;
 
 // The window's configuration in and out of files and the clipboard: the five
 // words as register-file text on the clipboard, a register file saved and
@@ -30,10 +30,11 @@ class TRegisterFileActions : public QObject {
         QAction* exportCHeader;
     };
 
-    // Runs the commands when they are triggered, and opens a file dropped on
-    // the window. The window owns the object.
-    TRegisterFileActions(TFormConfigTravik& window, TFloatSpinEdit& senseResistance,
-                         const Commands& commands);
+    // Runs the commands on the configuration when they are triggered, and
+    // opens a file dropped on the window, which owns the object and is the
+    // file dialogs' parent.
+    TRegisterFileActions(QWidget& window, TShownConfiguration& configuration,
+                         TFloatSpinEdit& senseResistance, const Commands& commands);
 
     void copyAllDatagrams();
     void saveRegisterFile();
@@ -42,13 +43,11 @@ class TRegisterFileActions : public QObject {
 
     // Loads the file as Open does once the dialog has given its path: reads
     // and checks all of it, asks before loading words that a page cannot show
-    // as they are, then loads every datagram through the window's decode path
-    // and the sense resistance into its field.
+    // as they are, then loads every datagram into the configuration and the
+    // sense resistance into its field.
     void openFile(const QString& path);
 
   private:
-    // The list entries' captions as the window's lists show them.
-    travix::EntryCaptions entryCaptions() const;
     travix::RegisterFile shownConfiguration();
     QString askForPath(const QAction* command, QFileDialog::AcceptMode mode,
                        const QString& nameFilter, const QString& suffix,
@@ -56,7 +55,8 @@ class TRegisterFileActions : public QObject {
     bool writeWhole(const QString& path, const std::string& text);
     bool senseResistanceFits(const QString& path, const travix::RegisterFile& file);
 
-    TFormConfigTravik& window;
+    QWidget& window;
+    TShownConfiguration& configuration;
     TFloatSpinEdit& senseResistance;
     Commands commands;
     QString folder; // where the last file was, for the next dialog of this run

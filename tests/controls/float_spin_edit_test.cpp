@@ -1,5 +1,5 @@
 #include "controls/FloatSpinEdit.h"
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -365,7 +365,9 @@ TEST_F(SpinEditTest, InputMethodCommitFollowsTheTypingRules) {
 
 // Normalising on Enter and on leaving.
 
-enum class Leave { EnterKey, TabKey, ClickOnOtherField };
+// CommitTyping is how the program finishes the typing (before it saves the
+// value, say): it must give what Enter and leaving give.
+enum class Leave { EnterKey, TabKey, ClickOnOtherField, CommitTyping };
 
 struct NormaliseCase {
     const char* name;
@@ -391,6 +393,10 @@ TEST_P(NormaliseTest, RewritesTheTypedValueClamped) {
         QTest::mouseClick(other(), Qt::LeftButton);
         EXPECT_TRUE(other()->hasFocus());
         break;
+    case Leave::CommitTyping:
+        edit()->CommitTyping();
+        EXPECT_TRUE(edit()->hasFocus());
+        break;
     }
     EXPECT_EQ(edit()->text().toStdString(), row.shown);
 }
@@ -403,7 +409,49 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{"ClickAwayClampsToMaximum", Leave::ClickOnOtherField, "5000",
                       "1000.000000000000"},
         NormaliseCase{"EnterFormatsValueInRange", Leave::EnterKey, "2.5", "2.500000000000"},
-        NormaliseCase{"EnterTurnsLoneMinusIntoMinimum", Leave::EnterKey, "-", "0.000000000000"}),
+        NormaliseCase{"EnterTurnsLoneMinusIntoMinimum", Leave::EnterKey, "-", "0.000000000000"},
+        NormaliseCase{"CommitClampsToMaximum", Leave::CommitTyping, "5000", "1000.000000000000"},
+        NormaliseCase{"CommitFormatsValueInRange", Leave::CommitTyping, "2.5", "2.500000000000"},
+        NormaliseCase{"CommitTurnsLoneMinusIntoMinimum", Leave::CommitTyping, "-",
+                      "0.000000000000"}),
+    [](const auto& info) { return rowName(info.param.name); });
+
+TEST_F(SpinEditTest, CommitOfAFinishedTextKeepsTheCursor) {
+    ASSERT_EQ(edit()->text(), QStringLiteral("0.330000000000"));
+    edit()->setCursorPosition(4);
+    edit()->CommitTyping();
+    EXPECT_EQ(edit()->text(), QStringLiteral("0.330000000000"));
+    EXPECT_EQ(edit()->cursorPosition(), 4);
+}
+
+// What the field admits: the values that writing keeps as they are.
+
+struct AdmitCase {
+    const char* name;
+    double minValue;
+    double maxValue;
+    double value;
+    bool admitted;
+};
+
+class AdmitTest : public SpinEditTest, public testing::WithParamInterface<AdmitCase> {};
+
+TEST_P(AdmitTest, AdmitsWhatWritingKeeps) {
+    const AdmitCase& row = GetParam();
+    edit()->setMinValue(row.minValue);
+    edit()->setMaxValue(row.maxValue);
+    EXPECT_EQ(edit()->Admits(row.value), row.admitted);
+    EXPECT_EQ(edit()->ClampValue(row.value) == row.value, row.admitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Admitting, AdmitTest,
+    testing::Values(AdmitCase{"LowerLimit", 0, 1000, 0, true},
+                    AdmitCase{"UpperLimit", 0, 1000, 1000, true},
+                    AdmitCase{"JustAboveTheUpperLimit", 0, 1000, 1000.5, false},
+                    AdmitCase{"BelowTheLowerLimit", 0, 1000, -0.01, false},
+                    AdmitCase{"EqualLimitsAreNoLimits", 0, 0, 5000, true},
+                    AdmitCase{"EqualNonZeroLimitsAreNoLimits", 2, 2, -7, true}),
     [](const auto& info) { return rowName(info.param.name); });
 
 TEST_F(SpinEditTest, EnterBeepsForItsRefusedCharacter) {

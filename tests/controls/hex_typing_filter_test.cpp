@@ -1,5 +1,5 @@
 #include "controls/HexTypingFilter.h"
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QAction>
 #include <QApplication>

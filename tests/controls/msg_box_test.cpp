@@ -1,7 +1,8 @@
 // Tests of the message dialog: its texts, its layout, the answers of its buttons and keys, and
 // the copy of its text to the clipboard.
 #include "controls/ArdelMsgBox.h"
-#include "controls/Platform.h"
+#include "desktop/ClipboardText.h"
+#include "desktop/Platform.h"
 
 #include <QApplication>
 #include <QClipboard>

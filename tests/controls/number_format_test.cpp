@@ -1,4 +1,4 @@
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 // Test entry for widget tests: GoogleTest inside a running application object,
 // on the offscreen platform unless the environment names another.
-#include "controls/TravixApplication.h"
+#include "desktop/TravixApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DialogAnswer.h"
 #include "WindowFixture.h"
 
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #include "DialogAnswer.h"
 #include "WindowFixture.h"
 
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 
 #include "controls/FloatSpinEdit.h"
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 #include "model/c_header.h"
 #include "model/register_file.h"
 #include "model/register_file_reader.h"

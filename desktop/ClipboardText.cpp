@@ -1,4 +1,4 @@
-#include "controls/ClipboardText.h"
+#include "desktop/ClipboardText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

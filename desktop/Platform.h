@@ -1,5 +1,7 @@
 #pragma once
 
+class QUrl;
+
 // The desktop services the program calls directly, outside any widget.
 namespace platform {
 
@@ -13,5 +15,9 @@ int beepCount();
 // alike, whatever LANG or LC_ALL say. Call it after the application object is
 // created, since creating it adopts the environment's locale.
 void fixNumberFormat();
+
+// Opens the address in the program the desktop has for it (a browser for a
+// web page); without one nothing opens.
+void openAddress(const QUrl& address);
 
 } // namespace platform

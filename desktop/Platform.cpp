@@ -1,6 +1,7 @@
-#include "controls/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLocale>
 
 #include <clocale>
@@ -32,6 +33,10 @@ void fixNumberFormat() {
     std::locale::global(std::locale(std::locale(), std::locale::classic(), std::locale::numeric));
     std::setlocale(LC_ALL, adopted.c_str());
     std::setlocale(LC_NUMERIC, "C");
+}
+
+void openAddress(const QUrl& address) {
+    QDesktopServices::openUrl(address);
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "controls/TravixApplication.h"
+#include "desktop/TravixApplication.h"
 
 #include <QMessageBox>
 
