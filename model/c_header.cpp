@@ -2,6 +2,7 @@
 
 #include "model/datagram_decoding.h"
 
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 #include <string_view>
@@ -9,12 +10,56 @@
 namespace travix {
 namespace {
 
+// "µ" (U+00B5, or the Greek U+03BC) as "u", the unit the tool also reads it
+// as; every other non-ASCII character as one "?".
+std::string asciiText(std::string_view text) {
+    std::string ascii;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            ascii += text[i++];
+            continue;
+        }
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("\xC2\xB5") || rest.starts_with("\xCE\xBC")) {
+            ascii += 'u';
+            i += 2;
+            continue;
+        }
+        // One "?" for the whole UTF-8 sequence: its lead byte, then its
+        // continuation bytes.
+        ascii += '?';
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return ascii;
+}
+
+// The names a header gives its constants, array and guard.
+struct HeaderNames {
+    std::string constantPrefix; // "TRAVIX_"
+    std::string arrayName;      // "travix_datagrams"
+    std::string guard;          // "TRAVIX_REGISTERS_H"
+};
+
+HeaderNames headerNames(const std::optional<std::string>& prefix) {
+    if (!prefix)
+        return {"TRAVIX_", "travix_datagrams", "TRAVIX_REGISTERS_H"};
+    if (const std::optional<std::string> problem = headerPrefixProblem(*prefix))
+        throw std::invalid_argument("cHeaderText: " + *problem);
+    std::string lower;
+    for (char c : *prefix)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return {*prefix + "_", lower + "_datagrams", *prefix + "_H"};
+}
+
 // A caption inside a block comment must neither end it ("*/"), open a nested
 // one ("/*", which compilers warn of) nor form a trigraph ("??/" is a
 // backslash in C99), and a comment line must not break.
 std::string commentSafe(std::string_view text) {
     std::string safe;
-    for (char c : text) {
+    for (char c : asciiText(text)) {
         if (c == '\n' || c == '\r')
             c = ' ';
         if (!safe.empty() && ((safe.back() == '*' && c == '/') ||
@@ -25,8 +70,8 @@ std::string commentSafe(std::string_view text) {
     return safe;
 }
 
-std::string constantName(RegisterId id) {
-    return "TRAVIX_" + std::string(registerInfo(id).name);
+std::string constantName(const HeaderNames& names, RegisterId id) {
+    return names.constantPrefix + std::string(registerInfo(id).name);
 }
 
 std::string hexLiteral(RegisterWord word) {
@@ -37,12 +82,35 @@ std::string hexLiteral(RegisterWord word) {
 
 } // namespace
 
-std::string cHeaderText(const std::array<RegisterWord, 5>& words, const EntryCaptions& captions) {
+std::optional<std::string> headerPrefixProblem(std::string_view prefix) {
+    constexpr std::size_t Longest = 64;
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (prefix.empty())
+        return "the prefix is empty";
+    if (prefix.size() > Longest)
+        return "the prefix is longer than " + std::to_string(Longest) + " characters";
+    if (!isLetter(prefix.front()))
+        return "the prefix must start with a letter";
+    for (char c : prefix) {
+        if (!isLetter(c) && !isDigit(c) && c != '_')
+            return "the prefix may hold only letters, digits and \"_\"";
+    }
+    return std::nullopt;
+}
+
+std::string cHeaderText(const std::array<RegisterWord, 5>& words, const EntryCaptions& captions,
+                        const std::optional<std::string>& prefix) {
+    const HeaderNames names = headerNames(prefix);
     std::string text = "/* Travix register words, written by the Travix Configurator.\n"
                        " * Each constant is the datagram of one register; the comment above it\n"
                        " * lists the settings it holds. */\n"
-                       "#ifndef TRAVIX_REGISTERS_H\n"
-                       "#define TRAVIX_REGISTERS_H\n"
+                       "#ifndef " +
+                       names.guard +
+                       "\n"
+                       "#define " +
+                       names.guard +
+                       "\n"
                        "\n"
                        "#include <stdint.h>\n";
     for (RegisterId id : AllRegisters) {
@@ -54,19 +122,21 @@ std::string cHeaderText(const std::array<RegisterWord, 5>& words, const EntryCap
                                         " does not select " + std::string(registerInfo(id).name));
         text += "\n/* " + std::string(registerInfo(id).name) + ": " +
                 commentSafe(describeSettings(*settings, captions)) + " */\n";
-        text += "#define " + constantName(id) + " UINT32_C(" + hexLiteral(word) + ")\n";
+        text += "#define " + constantName(names, id) + " UINT32_C(" + hexLiteral(word) + ")\n";
     }
     text += "\n"
             "/* The datagrams in the order to write them to the chip: DRVCTRL, CHOPCONF,\n"
             " * SMARTEN, SGCSCONF, DRVCONF, the registers' order throughout the\n"
             " * configurator. */\n"
-            "#define TRAVIX_DATAGRAM_COUNT 5\n"
-            "static const uint32_t travix_datagrams[TRAVIX_DATAGRAM_COUNT] = {\n";
+            "#define " +
+            names.constantPrefix + "DATAGRAM_COUNT 5\n" + "static const uint32_t " +
+            names.arrayName + "[" + names.constantPrefix + "DATAGRAM_COUNT] = {\n";
     for (RegisterId id : AllRegisters)
-        text += "    " + constantName(id) + ",\n";
+        text += "    " + constantName(names, id) + ",\n";
     text += "};\n"
             "\n"
-            "#endif /* TRAVIX_REGISTERS_H */\n";
+            "#endif /* " +
+            names.guard + " */\n";
     return text;
 }
 

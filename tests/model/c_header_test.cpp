@@ -181,3 +181,128 @@ INSTANTIATE_TEST_SUITE_P(Compilers, CompiledHeader, testing::ValuesIn(headerComp
                          });
 
 } // namespace
+
+// ---- Prefixes and ASCII --------------------------------------------------
+
+namespace {
+
+// Captions with characters that have no ASCII form, one kind per list.
+std::optional<std::string> unitCaption(const Setting& setting, int index) {
+    if (index < setting.minimum || index > setting.maximum)
+        return std::nullopt;
+    if (setting.field == "TBL")
+        return "3.2\u00b5s";
+    if (setting.field == "HDEC")
+        return "1.6\u03bcs";
+    if (setting.field == "CHM")
+        return "25\u00b0C";
+    if (setting.field == "SEDN")
+        return "??\u00e9";
+    return std::string(setting.field);
+}
+
+TEST(CHeader, NamesEverythingAfterThePrefix) {
+    const std::string header = cHeaderText(InitialWords, numberedCaption, "X_AXIS");
+    for (const char* line :
+         {"#ifndef X_AXIS_H\n", "#define X_AXIS_H\n", "#define X_AXIS_DRVCTRL UINT32_C(0x00008)\n",
+          "#define X_AXIS_DRVCONF UINT32_C(0xE0000)\n", "#define X_AXIS_DATAGRAM_COUNT 5\n",
+          "static const uint32_t x_axis_datagrams[X_AXIS_DATAGRAM_COUNT] = {\n",
+          "    X_AXIS_SGCSCONF,\n", "#endif /* X_AXIS_H */\n"})
+        EXPECT_NE(header.find(line), std::string::npos) << line << "in\n" << header;
+    EXPECT_EQ(header.find("TRAVIX"), std::string::npos) << header;
+    EXPECT_EQ(header.find("travix_"), std::string::npos) << header;
+}
+
+struct PrefixRefusal {
+    const char* name;
+    std::string prefix;
+    const char* problem;
+};
+
+void PrintTo(const PrefixRefusal& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RefusedPrefix : public testing::TestWithParam<PrefixRefusal> {};
+
+TEST_P(RefusedPrefix, IsNamedAndNoHeaderIsWritten) {
+    const PrefixRefusal& row = GetParam();
+    EXPECT_EQ(headerPrefixProblem(row.prefix), std::optional<std::string>(row.problem));
+    EXPECT_THROW(cHeaderText(InitialWords, numberedCaption, row.prefix), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, RefusedPrefix,
+    testing::Values(
+        PrefixRefusal{"Empty", "", "the prefix is empty"},
+        PrefixRefusal{"LeadingDigit", "1AXIS", "the prefix must start with a letter"},
+        PrefixRefusal{"LeadingUnderscore", "_AXIS", "the prefix must start with a letter"},
+        PrefixRefusal{"Hyphen", "X-AXIS", "the prefix may hold only letters, digits and \"_\""},
+        PrefixRefusal{"Space", "X AXIS", "the prefix may hold only letters, digits and \"_\""},
+        PrefixRefusal{"NonAscii", "X\u00b5", "the prefix may hold only letters, digits and \"_\""},
+        PrefixRefusal{"Longer", std::string(65, 'X'), "the prefix is longer than 64 characters"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CHeader, AcceptsThePrefixesOfAxes) {
+    for (const std::string& prefix :
+         {std::string("X"), std::string("AXIS_2"), std::string("extruder0"), std::string(64, 'Z')})
+        EXPECT_EQ(headerPrefixProblem(prefix), std::nullopt) << prefix;
+}
+
+TEST(CHeader, IsAsciiWithMicroAsU) {
+    const std::string header = cHeaderText(InitialWords, unitCaption);
+    for (char c : header)
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << header;
+    EXPECT_NE(header.find("TBL=\"3.2us\""), std::string::npos) << header;
+    EXPECT_NE(header.find("HDEC=\"1.6us\""), std::string::npos) << header;
+    // One "?" per character that has no ASCII form; "???" must not become a trigraph.
+    EXPECT_NE(header.find("CHM=\"25?C\""), std::string::npos) << header;
+    EXPECT_NE(header.find("SEDN=\"? ? ?\""), std::string::npos) << header;
+    EXPECT_EQ(cHeaderText(InitialWords, unitCaption), header);
+}
+
+// Two axes' headers in one program, in C and C++: each axis's constants and
+// array hold its own words.
+constexpr const char* TwoAxesProgram = R"(#include "x_axis.h"
+#include "y_axis.h"
+
+#include <stdio.h>
+
+int main(void) {
+    unsigned i;
+    for (i = 0; i < X_DATAGRAM_COUNT; ++i)
+        printf("X %lx\n", (unsigned long)x_datagrams[i]);
+    for (i = 0; i < Y_DATAGRAM_COUNT; ++i)
+        printf("Y %lx\n", (unsigned long)y_datagrams[i]);
+    printf("%lx %lx\n", (unsigned long)X_CHOPCONF, (unsigned long)Y_CHOPCONF);
+    return 0;
+}
+)";
+
+class TwoAxes : public testing::TestWithParam<Compiler> {};
+
+TEST_P(TwoAxes, CompileIntoOneProgramWithTheirOwnWords) {
+    const Words x = InitialWords;
+    const Words y{0x00309, 0x9FFF7, 0xAEF6F, 0xD7F1F, 0xFF7F0};
+    const HeaderProgramRun run =
+        compileAndRun(GetParam(),
+                      {{"x_axis.h", cHeaderText(x, unitCaption, "X")},
+                       {"y_axis.h", cHeaderText(y, unitCaption, "Y")}},
+                      {{"program", TwoAxesProgram},
+                       {"unused", "#include \"x_axis.h\"\n#include \"y_axis.h\"\n"
+                                  "int unused(void);\nint unused(void) { return 0; }\n"}});
+    ASSERT_TRUE(run.compiled) << run.command << '\n' << run.output;
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ostringstream expected;
+    for (RegisterWord word : x)
+        expected << "X " << std::hex << word << '\n';
+    for (RegisterWord word : y)
+        expected << "Y " << std::hex << word << '\n';
+    expected << std::hex << x[1] << ' ' << y[1] << '\n';
+    EXPECT_EQ(run.output, expected.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Compilers, TwoAxes, testing::ValuesIn(Compilers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

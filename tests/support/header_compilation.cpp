@@ -69,8 +69,14 @@ void PrintTo(const Compiler& compiler, std::ostream* out) {
 
 HeaderProgramRun compileAndRun(const Compiler& compiler, const std::string& header,
                                const std::vector<ProgramSource>& sources) {
+    return compileAndRun(compiler, {{"travix_registers.h", header}}, sources);
+}
+
+HeaderProgramRun compileAndRun(const Compiler& compiler, const std::vector<HeaderFile>& headers,
+                               const std::vector<ProgramSource>& sources) {
     const ScratchFolder folder;
-    std::ofstream(folder.path() / "travix_registers.h") << header;
+    for (const HeaderFile& header : headers)
+        std::ofstream(folder.path() / header.name) << header.text;
     const fs::path program = folder.path() / "program";
     std::string command =
         std::string(compiler.command) + ' ' + compiler.flags + " -o " + quoted(program);

@@ -17,12 +17,14 @@ struct Compiler {
 // Test listings name the compiler rather than dump its fields.
 void PrintTo(const Compiler& compiler, std::ostream* out);
 
-inline constexpr Compiler C99{"C99", TRAVIX_C_COMPILER, "-std=c99 -Wall -Wextra -Werror -pedantic",
+inline constexpr Compiler C99{"C99", TRAVIX_C_COMPILER,
+                              "-std=c99 -Wall -Wextra -Werror -pedantic -finput-charset=ascii",
                               ".c"};
 inline constexpr Compiler Cxx11{"Cxx11", TRAVIX_CXX_COMPILER,
-                                "-std=c++11 -Wall -Wextra -Werror -pedantic", ".cpp"};
-inline constexpr Compiler Cxx{"Cxx", TRAVIX_CXX_COMPILER, "-Wall -Wextra -Werror -pedantic",
-                              ".cpp"};
+                                "-std=c++11 -Wall -Wextra -Werror -pedantic -finput-charset=ascii",
+                                ".cpp"};
+inline constexpr Compiler Cxx{"Cxx", TRAVIX_CXX_COMPILER,
+                              "-Wall -Wextra -Werror -pedantic -finput-charset=ascii", ".cpp"};
 inline constexpr std::array Compilers{C99, Cxx11, Cxx};
 
 // One translation unit of a program using the header; the compiler's suffix
@@ -39,6 +41,17 @@ struct HeaderProgramRun {
     std::string output;  // standard output and standard error together
     std::string command; // the compile command, for a failure message
 };
+
+// A header beside the program's sources, by its full file name.
+struct HeaderFile {
+    std::string name; // "x_axis.h"
+    std::string text;
+};
+
+// Writes the headers and the sources into a scratch folder of its own,
+// compiles the sources into one program, runs it, and removes the folder.
+HeaderProgramRun compileAndRun(const Compiler& compiler, const std::vector<HeaderFile>& headers,
+                               const std::vector<ProgramSource>& sources);
 
 // Writes the header as travix_registers.h and the sources beside it into a
 // scratch folder of its own, compiles them into one program, runs it, and
