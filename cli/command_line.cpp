@@ -1,6 +1,6 @@
 #include "cli/command_line.h"
 
-#include "cli/errors.h"
+#include "cli/commands.h"
 #include "cli/typed_text.h"
 
 #include <algorithm>

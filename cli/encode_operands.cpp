@@ -1,6 +1,6 @@
 #include "cli/encode_operands.h"
 
-#include "cli/errors.h"
+#include "cli/commands.h"
 #include "cli/form_facts.h"
 #include "cli/typed_text.h"
 #include "model/datagram_decoding.h"
@@ -16,7 +16,6 @@ namespace {
 
 constexpr char IndexMark = '#';
 constexpr std::string_view CodeMark = "code:";
-constexpr std::string_view SgcsConfDisplayName = "SGSCONF";
 
 bool namesSetting(const Setting& setting, std::string_view name) {
     return equalsIgnoringCase(name, setting.field) || equalsIgnoringCase(name, setting.control);
@@ -80,7 +79,10 @@ int parseListValue(const Setting& setting, std::string_view text) {
     const std::span<const std::string_view> captions = entryCaptions(setting);
     const bool numericCaptions = hasNumericCaption(captions);
     std::optional<int> index;
-    if (!text.empty() && text.front() == IndexMark)
+    // An empty value is no caption, though a caption's number may be empty.
+    if (trimmed(text).empty())
+        ;
+    else if (text.front() == IndexMark)
         index = parseInteger(text.substr(1));
     else if (const std::optional<int> byCaption = captionIndex(captions, text))
         return *byCaption;
@@ -182,26 +184,10 @@ int parseSettingValue(const FieldLayout& layout, std::string_view text) {
 
 } // namespace
 
-std::optional<RegisterId> parseRegisterName(std::string_view name) {
-    for (RegisterId id : AllRegisters) {
-        if (equalsIgnoringCase(name, registerInfo(id).name))
-            return id;
-    }
-    if (equalsIgnoringCase(name, SgcsConfDisplayName))
-        return RegisterId::SgcsConf;
-    return std::nullopt;
-}
-
-std::string registerNameList() {
-    std::string list;
-    for (RegisterId id : AllRegisters) {
-        if (!list.empty())
-            list += ", ";
-        list += registerInfo(id).name;
-        if (id == RegisterId::SgcsConf)
-            list += " (or " + std::string(SgcsConfDisplayName) + ")";
-    }
-    return list;
+std::string valueText(const Setting& setting, int value) {
+    if (setting.kind == SettingKind::List && hasNumericCaption(entryCaptions(setting)))
+        return IndexMark + std::to_string(value);
+    return std::to_string(value);
 }
 
 SettingAssignment parseAssignment(RegisterId id, std::string_view text) {

@@ -24,10 +24,11 @@
 // Every failure is a UsageError whose message lists what would be accepted.
 namespace travix::cli {
 
-std::optional<RegisterId> parseRegisterName(std::string_view name);
-
-// "DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF (or SGSCONF), DRVCONF", for messages.
-std::string registerNameList();
+// A setting's value as the tool prints it, which reads back as the same
+// value: a number for a check box or a spin box and for a list whose
+// captions are no numbers, "#N" for a list whose captions are (MRES=2 is the
+// entry "2", index 1, so its index 2 is written "#2").
+std::string valueText(const Setting& setting, int value);
 
 struct SettingAssignment {
     RegisterId id;

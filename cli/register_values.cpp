@@ -1,6 +1,7 @@
 #include "cli/register_values.h"
 
 #include "cli/form_facts.h"
+#include "model/page_word.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -46,17 +47,11 @@ int RegisterValues::value(RegisterId id, std::size_t index) const {
 }
 
 void RegisterValues::load(const DecodedRegister& datagram) {
-    for (const Assignment& assignment : datagram.assignments)
-        set(datagram.id, indexOf(datagram.id, assignment.layout->setting.control),
-            assignment.value);
+    loadOntoPage(datagram, values_[slot(datagram.id)]);
 }
 
 RegisterWord RegisterValues::word(RegisterId id) const {
     return composeWord(id, values_[slot(id)]);
-}
-
-std::string displayLine(RegisterWord word) {
-    return hexText(word) + ' ' + IntToBinStr(word, DatagramBits);
 }
 
 } // namespace travix::cli

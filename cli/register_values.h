@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/datagram_decoding.h"
+#include "model/datagram_text.h"
 #include "model/register_words.h"
 
 #include <array>
@@ -23,8 +24,9 @@ class RegisterValues {
     void set(std::string_view control, int value);
     int value(RegisterId id, std::size_t index) const;
 
-    // Every setting the datagram gives; the settings of the chopper mode it
-    // does not select keep their values, as on the window's page.
+    // Every setting the datagram gives, as the window's page takes it
+    // (model/page_word.h); the settings of the chopper mode it does not
+    // select keep their values.
     void load(const DecodedRegister& datagram);
 
     RegisterWord word(RegisterId id) const;
@@ -32,9 +34,5 @@ class RegisterValues {
   private:
     std::array<std::vector<int>, AllRegisters.size()> values_;
 };
-
-// A word as the register display shows it: six hexadecimal and twenty binary
-// digits, "080180 10000000000110000000".
-std::string displayLine(RegisterWord word);
 
 } // namespace travix::cli

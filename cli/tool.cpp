@@ -2,7 +2,6 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/errors.h"
 #include "cli/help_texts.h"
 #include "cli/typed_text.h"
 

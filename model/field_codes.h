@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/register_words.h"
+#include "model/field_layout.h"
 
 #include <array>
 #include <cstddef>
