@@ -46,21 +46,22 @@ std::optional<DatagramText> readDatagramText(std::string_view text) {
             return std::nullopt;
         return DatagramText{parseBinary(text.substr(2)), ReadingNote::None};
     }
+    // The register display's binary text, as its Copy gives it; noted when
+    // it would be a hexadecimal number too, of twenty digits.
+    if (looksLikeDatagramBinary(text))
+        return DatagramText{parseBinary(text), parseHexDatagram(text) ? ReadingNote::DisplayBinary
+                                                                      : ReadingNote::None};
     const std::optional<std::uint32_t> word = parseHexDatagram(text);
     if (!word)
         return std::nullopt;
-    if (binaryDigits)
-        return DatagramText{*word, ReadingNote::ShortBinaryReadAsHex};
-    return DatagramText{*word, looksLikeDatagramBinary(text) ? ReadingNote::BinaryDigitsReadAsHex
-                                                             : ReadingNote::None};
+    return DatagramText{*word,
+                        binaryDigits ? ReadingNote::ShortBinaryReadAsHex : ReadingNote::None};
 }
 
 std::string notADatagramMessage(std::string_view text) {
     std::string message =
         quoted(text) + " is not a datagram: expected hexadecimal digits, at most FFFFFFFF";
-    if (looksLikeDatagramBinary(text))
-        message += " (binary digits need the prefix 0b)";
-    else if (hasPrefix(text, 'b') && onlyBinaryDigits(text.substr(2)))
+    if (hasPrefix(text, 'b') && onlyBinaryDigits(text.substr(2)))
         message += " (binary text has at most " + std::to_string(MostBinaryDigits) + " digits)";
     return message;
 }
@@ -69,9 +70,9 @@ std::string readingNoteMessage(std::string_view text, const DatagramText& datagr
     switch (datagram.note) {
     case ReadingNote::None:
         return {};
-    case ReadingNote::BinaryDigitsReadAsHex:
-        return quoted(text) + " is read as hexadecimal " + hexText(datagram.word) +
-               "; binary digits need the prefix 0b";
+    case ReadingNote::DisplayBinary:
+        return quoted(text) + " is read as the register display's binary text, " +
+               hexText(datagram.word) + "; hexadecimal digits that many need the prefix 0x";
     case ReadingNote::ShortBinaryReadAsHex:
         return quoted(text) + " is read as hexadecimal " + hexText(datagram.word) +
                "; binary text has at least " + std::to_string(LeastBinaryDigits) +

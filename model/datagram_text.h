@@ -10,8 +10,10 @@
 // One datagram written as text, as every client reads it wherever it takes
 // one (the decoder field, a line or a field of an input, an argument): the
 // hexadecimal digits of the decoder field, optionally after "0x" or "0X", or
-// binary digits after "0b" or "0B"; and the register display's line, the
-// hexadecimal and the binary text of one word, which reads back as that word.
+// binary digits after "0b" or "0B"; the register display's binary text, its
+// twenty binary digits; and the register display's line, the hexadecimal and
+// the binary text of one word. Whatever the display shows or the window copies
+// reads back as the same word.
 namespace travix {
 
 // Binary text has at least this many digits after "0b": as hexadecimal such
@@ -24,8 +26,8 @@ inline constexpr std::size_t MostBinaryDigits = 32;
 // How a text that could be meant otherwise was read.
 enum class ReadingNote {
     None,
-    BinaryDigitsReadAsHex, // only 0 and 1, as many as the binary text has, without "0b"
-    ShortBinaryReadAsHex,  // "0b" and fewer binary digits than binary text has
+    DisplayBinary,        // DatagramBits binary digits without "0b": the display's binary text
+    ShortBinaryReadAsHex, // "0b" and fewer binary digits than binary text has
 };
 
 struct DatagramText {
@@ -39,8 +41,8 @@ std::optional<DatagramText> readDatagramText(std::string_view text);
 // Why the text is no datagram, starting with the text quoted.
 std::string notADatagramMessage(std::string_view text);
 
-// The note for a text read as hexadecimal that looks binary, starting with
-// the text quoted; empty for ReadingNote::None.
+// The note for a text that has another reading, starting with the text
+// quoted; empty for ReadingNote::None.
 std::string readingNoteMessage(std::string_view text, const DatagramText& datagram);
 
 // A word as the register display shows it: six hexadecimal and twenty binary

@@ -108,19 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "0b10000000000110000000\n0B00000000000000001000\n",
                          Chopconf80180 + "\n" + DrvctrlFullstep, "", 0},
         DecodeStreamCase{
-            "Twenty_binary_digits_without_0b_are_hexadecimal_with_a_note",
-            "00000000000000001000\n10000000000110000000\n",
-            "001000: DRVCTRL\n"
-            "  INTPOL  CheckDrvCtrlIntpol            0  code:0\n"
-            "  DEDGE   CheckDrvCtrlDEdge             0  code:0\n"
-            "  MRES    CbDrvCtrlMRes                #8  code:0    \"256\"\n"
-            "  This can also be coil current data.\n",
+            "Twenty_binary_digits_are_the_display_s_binary_text_noted_where_hex_reads_too",
+            "00000000000000001000\n10000000000110000000\n", DrvctrlFullstep + "\n" + Chopconf80180,
             "travix-datagram: standard input line 1: note: \"00000000000000001000\" is read as "
-            "hexadecimal 001000; binary digits need the prefix 0b\n"
-            "travix-datagram: standard input line 2: \"10000000000110000000\" is not a datagram: "
-            "expected hexadecimal digits, at most FFFFFFFF (binary digits need the "
-            "prefix 0b)\n",
-            1},
+            "the register display's binary text, 000008; hexadecimal digits that many need the "
+            "prefix 0x\n",
+            0},
         DecodeStreamCase{"Short_0b_text_stays_hexadecimal_with_a_note", "0B0000\n",
                          "0B0000: SMARTEN\n"
                          "  SEIMIN  CbSmartEnSEIMin               0  code:0    \"1/2 CS\"\n"
