@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/command_line.h"
+
 #include <iosfwd>
 #include <ostream>
 #include <span>
@@ -95,5 +97,28 @@ ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, s
 // setting reaches is a Failure, with nothing on `out`.
 ExitStatus runCurrent(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                       std::ostream& err);
+
+// The tool's one command table: each command's name, its synopsis (what
+// follows the name; "@...@" stand for the model's facts, as in the help
+// texts), its options and its help. Parsing, --help, the man page and the
+// bash completion all follow it.
+struct CommandSpec {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view summary; // one line for the tool's --help
+    std::span<const OptionSpec> options;
+    ExitStatus (*run)(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                      std::ostream& err);
+    // The help after its usage lines.
+    std::string (*help)();
+};
+
+std::span<const CommandSpec> commandTable();
+
+// nullptr for a name that is no command.
+const CommandSpec* findCommand(std::string_view name);
+
+// The table's entry of a command the tool has; std::logic_error otherwise.
+const CommandSpec& commandNamed(std::string_view name);
 
 } // namespace travix::cli

@@ -110,8 +110,7 @@ class Decoding {
 
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(args,
-                                  {.flags = {"--json", "--changes"}, .valueOptions = {"--csv"}});
+    const CommandLine commandLine(args, commandNamed("decode").options);
     std::vector<std::string_view> operands = commandLine.operands();
     if (operands.empty())
         operands.push_back(StandardInputOperand);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/output_buffer.h"
+#include "cli/fd_streams.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 

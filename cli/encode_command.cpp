@@ -1,10 +1,9 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/encode_operands.h"
 #include "cli/fd_streams.h"
 #include "cli/form_facts.h"
 #include "cli/input.h"
-#include "cli/register_values.h"
+#include "cli/setting_values.h"
 #include "model/datagram_reader.h"
 #include "model/page_word.h"
 #include "model/register_file.h"
@@ -154,9 +153,7 @@ std::string registerFileOf(const RegisterValues& values, std::optional<RegisterI
 
 ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(args, {.flags = {"--register-file"},
-                                         .valueOptions = {"--rsense"},
-                                         .repeatable = {"--from", "--from-file"}});
+    const CommandLine commandLine(args, commandNamed("encode").options);
     const bool registerFile = commandLine.has("--register-file");
     std::optional<double> senseResistance;
     if (const std::optional<std::string_view> rsense = commandLine.value("--rsense")) {

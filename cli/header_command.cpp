@@ -74,7 +74,7 @@ class LastWords {
 
 ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(args, {.flags = {}, .valueOptions = {"--csv"}});
+    const CommandLine commandLine(args, commandNamed("header").options);
     if (!commandLine.operands().empty())
         throw UsageError("header reads its datagrams from standard input, not " +
                          quoted(commandLine.operands().front()));

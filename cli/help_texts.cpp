@@ -1,5 +1,6 @@
 #include "cli/help_texts.h"
 
+#include "cli/commands.h"
 #include "cli/form_facts.h"
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"
@@ -91,39 +92,132 @@ std::string settingsOfEveryRegister() {
     return text;
 }
 
+std::string replaced(std::string text, std::string_view placeholder, const std::string& with) {
+    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
+        text.replace(at, placeholder.size(), with);
+    return text;
+}
+
+// The synopsis's words after `lead`, a group in brackets or parentheses
+// kept whole, wrapped under each other at the line width.
+std::string wrapped(const std::string& lead, std::string_view synopsis) {
+    std::vector<std::string> groups;
+    int depth = 0;
+    std::string group;
+    for (char c : synopsis) {
+        if (c == ' ' && depth == 0) {
+            groups.push_back(group);
+            group.clear();
+            continue;
+        }
+        depth += (c == '[' || c == '(') - (c == ']' || c == ')');
+        group += c;
+    }
+    groups.push_back(group);
+    std::string text = lead;
+    std::size_t column = lead.size();
+    bool first = true;
+    for (const std::string& word : groups) {
+        if (!first && column + 1 + word.size() > LineWidth) {
+            text += "\n" + std::string(lead.size(), ' ');
+            column = lead.size();
+        } else if (!first) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+        first = false;
+    }
+    return text + "\n";
+}
+
 } // namespace
 
 std::string toolHelp() {
-    return withModelFacts(R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
+    std::string commands;
+    for (const CommandSpec& command : commandTable())
+        commands += wrapped("  " + std::string(command.name) + " ", command.synopsis) + "      " +
+                    std::string(command.summary) + "\n";
+    return withModelFacts(replaced(R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
        travix-datagram --help | --version
 
 Composes and decodes the @DatagramBits@-bit SPI datagrams of the five write registers of
 the Travix stepper-motor driver, and computes its motor current.
 
 Commands:
-  decode [--json] [--changes] [--csv COLUMN] [HEX ...]
-      show the settings that datagrams hold
-  encode [--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE]
-         [REGISTER] [SETTING=VALUE ...]
-      compose the datagrams of the registers
-  header [--csv COLUMN]
-      write the C header of the five words read from standard input
-  current --rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | --peak AMPS)
-      the motor current of a setting, or the setting for a current
-
+@Commands@
 Run "travix-datagram COMMAND --help" for the details of a command.
 
 Exit status: 0 success; 1 some input could not be handled (a datagram that
 does not parse, a current that no setting reaches); 2 a mistake on the
 command line; 3 an internal error; 4 an input could not be read; 5 standard
 output could not be written.
-)");
+)",
+                                   "@Commands@", commands));
+}
+
+std::string commandHelp(const CommandSpec& command) {
+    return wrapped("Usage: travix-datagram " + std::string(command.name) + " ",
+                   withModelFacts(std::string(command.synopsis))) +
+           command.help();
+}
+
+std::string usageLine(const CommandSpec& command) {
+    return "travix-datagram " + std::string(command.name) + " " +
+           withModelFacts(std::string(command.synopsis));
+}
+
+std::string bashCompletion() {
+    std::string commands = "--help --version";
+    std::string cases;
+    std::string fileOptions;
+    for (const CommandSpec& command : commandTable()) {
+        commands += " " + std::string(command.name);
+        std::string options = "--help";
+        for (const OptionSpec& option : command.options) {
+            options += " " + std::string(option.name);
+            if (option.valueName == "FILE" && fileOptions.find(option.name) == std::string::npos)
+                fileOptions += (fileOptions.empty() ? "" : "|") + std::string(option.name);
+        }
+        std::string words;
+        if (command.name == "encode")
+            for (RegisterId id : AllRegisters)
+                words += (words.empty() ? "" : " ") + std::string(registerInfo(id).name);
+        cases += "    " + std::string(command.name) + ") options=\"" + options + "\" words=\"" +
+                 words + "\" ;;\n";
+    }
+    return "# bash completion for travix-datagram, made from its command table\n"
+           "_travix_datagram() {\n"
+           "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+           "    local options words\n"
+           "    if ((COMP_CWORD == 1)); then\n"
+           "        COMPREPLY=($(compgen -W \"" +
+           commands +
+           "\" -- \"$cur\"))\n"
+           "        return\n"
+           "    fi\n"
+           "    case $prev in\n"
+           "    " +
+           fileOptions +
+           ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+           "    esac\n"
+           "    case ${COMP_WORDS[1]} in\n" +
+           cases +
+           "    *) return ;;\n"
+           "    esac\n"
+           "    if [[ $cur == -* ]]; then\n"
+           "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+           "    else\n"
+           "        COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+           "    fi\n"
+           "}\n"
+           "complete -F _travix_datagram travix-datagram\n";
 }
 
 std::string decodeHelp() {
     return withModelFacts(
-        R"(Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [HEX ...]
-
+        R"(
 Decodes each datagram HEX or, with none given or for "-", one datagram per
 line of standard input. A datagram is a hexadecimal number of at most
 FFFFFFFF, digits in either case, optionally after 0x, or the binary text that
@@ -186,10 +280,7 @@ not be written.
 
 std::string encodeHelp() {
     return withModelFacts(
-               R"(Usage: travix-datagram encode [--register-file [--rsense OHMS]]
-                              [--from HEX] [--from-file FILE] [REGISTER]
-                              [SETTING=VALUE ...]
-
+               R"(
 Composes the datagrams of the five registers from the window's initial
 settings with the given ones applied. With REGISTER, only its datagram is
 printed, as the register display shows it: six hexadecimal and @DatagramBits@ binary
@@ -245,8 +336,7 @@ Settings and their values (#index="caption" for lists):
 }
 
 std::string headerHelp() {
-    return withModelFacts(R"(Usage: travix-datagram header [--csv COLUMN]
-
+    return withModelFacts(R"(
 Writes a C header for a firmware's sources: an include guard, <stdint.h>, the
 constants TRAVIX_DRVCTRL, TRAVIX_CHOPCONF, TRAVIX_SMARTEN, TRAVIX_SGCSCONF and
 TRAVIX_DRVCONF, each after a comment with its settings as the window shows
@@ -270,10 +360,7 @@ output could not be written.
 
 std::string currentHelp() {
     return withModelFacts(
-        R"(Usage: travix-datagram current --rsense OHMS --cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@
-       travix-datagram current --rsense OHMS --rms AMPS
-       travix-datagram current --rsense OHMS --peak AMPS
-
+        R"(
 With --cs and --vsense: the RMS and peak coil current that the sense resistor
 RSENSE, the current scale CS (0..@LargestCurrentScale@) and the sense range VSENSE (@HighSenseMillivolts@ or
 @LowSenseMillivolts@ mV) give, as the window shows them:

@@ -3,8 +3,8 @@
 // whatever either prints reads back as the same word or setting.
 #include "tool_run.h"
 
-#include "cli/encode_operands.h"
 #include "cli/form_facts.h"
+#include "cli/setting_values.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_text.h"
 #include "model/page_word.h"
