@@ -114,10 +114,24 @@ std::string wrapped(const std::string& lead, std::string_view synopsis) {
         group += c;
     }
     groups.push_back(group);
+    // A group too wide for a line of its own is wrapped by its words.
+    std::vector<std::string> words;
+    for (const std::string& whole : groups) {
+        if (lead.size() + whole.size() <= LineWidth) {
+            words.push_back(whole);
+            continue;
+        }
+        // Before each of its alternatives.
+        std::size_t start = 0;
+        for (std::size_t bar; (bar = whole.find(" | ", start)) != std::string::npos;
+             start = bar + 1)
+            words.push_back(whole.substr(start, bar - start));
+        words.push_back(whole.substr(start));
+    }
     std::string text = lead;
     std::size_t column = lead.size();
     bool first = true;
-    for (const std::string& word : groups) {
+    for (const std::string& word : words) {
         if (!first && column + 1 + word.size() > LineWidth) {
             text += "\n" + std::string(lead.size(), ' ');
             column = lead.size();
@@ -137,8 +151,9 @@ std::string wrapped(const std::string& lead, std::string_view synopsis) {
 std::string toolHelp() {
     std::string commands;
     for (const CommandSpec& command : commandTable())
-        commands += wrapped("  " + std::string(command.name) + " ", command.synopsis) + "      " +
-                    std::string(command.summary) + "\n";
+        commands += wrapped("  " + std::string(command.name) + " ",
+                            withModelFacts(std::string(command.synopsis))) +
+                    "      " + std::string(command.summary) + "\n";
     return withModelFacts(replaced(R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
        travix-datagram --help | --version
 

@@ -41,6 +41,10 @@ std::string_view firstWord(std::string_view text) {
                                                    text.begin()));
 }
 
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool namesSenseResistance(std::string_view name) {
     return equalsIgnoringCase(name, SenseResistanceName);
 }
@@ -196,15 +200,6 @@ std::optional<std::string_view> fieldAt(CsvFields& fields, std::size_t index) {
     }
 }
 
-// A text held whole as a stream buffer, without a copy.
-class TextBuffer : public std::streambuf {
-  public:
-    explicit TextBuffer(std::string_view text) {
-        char* begin = const_cast<char*>(text.data());
-        setg(begin, begin, begin + text.size());
-    }
-};
-
 } // namespace
 
 std::string placeText(const InputPlace& place) {
@@ -237,7 +232,10 @@ LineReading DatagramReader::read(std::string_view line) {
     if (const std::optional<CaptureReading> capture = readCaptureLine(text))
         return captureReading(text, *capture);
     const std::string_view name = firstWord(text);
-    if (registerNamed(name) || namesSenseResistance(name))
+    // Every name a line may start with is a word of 6 to 8 letters; a
+    // datagram, the most common line by far, starts with a digit mostly.
+    const bool mayBeName = name.size() >= 6 && name.size() <= 8 && isLetter(name.front());
+    if (mayBeName && (registerNamed(name) || namesSenseResistance(name)))
         return registerLineReading(wordsOf(text), form_);
     if (name.size() < text.size())
         if (std::optional<LineReading> display = displayReading(text, wordsOf(text)))
@@ -290,42 +288,6 @@ LineReading DatagramReader::readCsvHeader(std::string_view line) {
 
 LineReading readDatagramArgument(std::string_view text) {
     return datagramOrWhy(trimmed(text));
-}
-
-namespace {
-
-void readEveryLine(LineReader& lines, std::string_view sourceName, DatagramReader& reader,
-                   const TakeReading& take) {
-    for (InputLine line; lines.next(line);) {
-        const InputPlace place{InputPlace::Kind::Line, line.number, sourceName};
-        if (line.cut()) {
-            take(place, MalformedLine{"the line is longer than " +
-                                      std::to_string(line.text.size()) + " bytes"});
-            continue;
-        }
-        const LineReading reading = reader.read(line.text);
-        if (std::holds_alternative<NoDatagram>(reading))
-            continue;
-        take(place, reading);
-        if (const auto* malformed = std::get_if<MalformedLine>(&reading);
-            malformed && malformed->endsInput)
-            return;
-    }
-}
-
-} // namespace
-
-void readLines(std::streambuf& source, std::string_view sourceName, DatagramReader& reader,
-               const TakeReading& take, std::function<void()> beforeWaiting) {
-    LineReader lines(source, std::move(beforeWaiting));
-    readEveryLine(lines, sourceName, reader, take);
-}
-
-void readLines(std::string_view text, std::string_view sourceName, DatagramReader& reader,
-               const TakeReading& take) {
-    TextBuffer buffer(text);
-    LineReader lines(buffer, {}, std::max(LineReader::MaxLineLength, text.size()));
-    readEveryLine(lines, sourceName, reader, take);
 }
 
 } // namespace travix

@@ -4,6 +4,7 @@
 #include "model/field_layout.h"
 #include "model/input_lines.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -107,18 +108,57 @@ class DatagramReader {
 // A datagram given as an argument: a datagram text with white space around.
 LineReading readDatagramArgument(std::string_view text);
 
-// Every line of `source`, numbered from 1 and named after `sourceName`, read
-// by `reader`; `take` gets each line that holds something (a datagram, a
-// resistance, why it is malformed). A line above LineReader::MaxLineLength is
-// malformed. Reading stops at the input's end or after a line whose reading
-// ends the input. `beforeWaiting` as for LineReader.
-using TakeReading = std::function<void(const InputPlace& place, const LineReading& reading)>;
-void readLines(std::streambuf& source, std::string_view sourceName, DatagramReader& reader,
-               const TakeReading& take, std::function<void()> beforeWaiting = {});
+// A text held whole as a stream buffer, without a copy.
+class TextBuffer : public std::streambuf {
+  public:
+    explicit TextBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
 
-// The same for a text held whole (a register file read from disk), whose
-// lines are kept whole whatever their length.
+// Every line of `lines`, named after `sourceName`, read by `reader`; `take`
+// gets each line that holds something (a datagram, a resistance, why it is
+// malformed), as take(const InputPlace&, const LineReading&). A line the
+// LineReader cut is malformed. Reading stops at the input's end or after a
+// line whose reading ends the input. The one line loop of every client,
+// inline: a capture of millions of lines passes through it.
+template <typename Take>
+void readLines(LineReader& lines, std::string_view sourceName, DatagramReader& reader,
+               Take&& take) {
+    for (InputLine line; lines.next(line);) {
+        const InputPlace place{InputPlace::Kind::Line, line.number, sourceName};
+        if (line.cut()) [[unlikely]] {
+            take(place, LineReading(MalformedLine{"the line is longer than " +
+                                                  std::to_string(line.text.size()) + " bytes"}));
+            continue;
+        }
+        const LineReading reading = reader.read(line.text);
+        if (std::holds_alternative<NoDatagram>(reading))
+            continue;
+        take(place, reading);
+        if (const auto* malformed = std::get_if<MalformedLine>(&reading);
+            malformed && malformed->endsInput) [[unlikely]]
+            return;
+    }
+}
+
+// The lines of a stream; `beforeWaiting` as for LineReader.
+template <typename Take>
+void readLines(std::streambuf& source, std::string_view sourceName, DatagramReader& reader,
+               Take&& take, std::function<void()> beforeWaiting = {}) {
+    LineReader lines(source, std::move(beforeWaiting));
+    readLines(lines, sourceName, reader, take);
+}
+
+// The lines of a text held whole (a register file read from disk), kept
+// whole whatever their length.
+template <typename Take>
 void readLines(std::string_view text, std::string_view sourceName, DatagramReader& reader,
-               const TakeReading& take);
+               Take&& take) {
+    TextBuffer buffer(text);
+    LineReader lines(buffer, {}, std::max(LineReader::MaxLineLength, text.size()));
+    readLines(lines, sourceName, reader, take);
+}
 
 } // namespace travix

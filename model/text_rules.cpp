@@ -66,26 +66,9 @@ std::string cutNote(std::string_view text) {
 
 } // namespace
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
-std::size_t commentStart(std::string_view text) {
-    for (std::size_t at = text.find('#'); at != std::string_view::npos;
-         at = text.find('#', at + 1)) {
-        if (at == 0 || isSpace(text[at - 1]))
-            return at;
-    }
-    return text.size();
 }
 
 std::optional<RegisterId> registerNamed(std::string_view name) {

@@ -19,7 +19,13 @@ constexpr bool isSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-std::string_view trimmed(std::string_view text);
+inline std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 // Equal ignoring ASCII case.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
@@ -27,7 +33,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // Where a comment starts: at a "#" that starts a word (at the start of the
 // text or after white space), so "8 # fullstep" holds the datagram 8 while
 // "08B6#6B" is one word; the text's size when there is none.
-std::size_t commentStart(std::string_view text);
+inline std::size_t commentStart(std::string_view text) {
+    for (std::size_t at = text.find('#'); at != std::string_view::npos;
+         at = text.find('#', at + 1)) {
+        if (at == 0 || isSpace(text[at - 1]))
+            return at;
+    }
+    return text.size();
+}
 
 // The register a name gives, in any case: its own name, or SGSCONF, the
 // register display's spelling, for SGCSCONF.
