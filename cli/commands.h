@@ -121,4 +121,10 @@ const CommandSpec* findCommand(std::string_view name);
 // The table's entry of a command the tool has; std::logic_error otherwise.
 const CommandSpec& commandNamed(std::string_view name);
 
+// The whole command-line tool behind main(): picks the command named by the
+// first argument and runs it on the given streams, so tests can run it in
+// process. Returns the exit status.
+int runTool(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+            std::ostream& err);
+
 } // namespace travix::cli

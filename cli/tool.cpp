@@ -1,7 +1,6 @@
-#include "cli/tool.h"
+#include "cli/commands.h"
 
 #include "cli/command_line.h"
-#include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/typed_text.h"
 
