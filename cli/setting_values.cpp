@@ -12,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace travix::cli {
 namespace {
@@ -57,6 +59,18 @@ std::optional<RegisterId> registerWithSetting(std::string_view name) {
 bool hasNumericCaption(std::span<const std::string_view> captions) {
     return std::any_of(captions.begin(), captions.end(),
                        [](std::string_view caption) { return !captionNumber(caption).empty(); });
+}
+
+// The same for a list setting, worked out once per list: decode asks it for
+// every code of every list before its first datagram.
+bool listHasNumericCaptions(const Setting& setting) {
+    static std::vector<std::pair<const char*, bool>> known;
+    for (const auto& [control, numeric] : known)
+        if (control == setting.control.data())
+            return numeric;
+    const bool numeric = hasNumericCaption(entryCaptions(setting));
+    known.emplace_back(setting.control.data(), numeric);
+    return numeric;
 }
 
 // The caption typed exactly, or in its caption key ("36 Clocks", "2 - 1.25us"),
@@ -202,7 +216,7 @@ std::size_t indexOf(RegisterId id, std::string_view control) {
 } // namespace
 
 std::string valueText(const Setting& setting, int value) {
-    if (setting.kind == SettingKind::List && hasNumericCaption(entryCaptions(setting)))
+    if (setting.kind == SettingKind::List && listHasNumericCaptions(setting))
         return IndexMark + std::to_string(value);
     return std::to_string(value);
 }
