@@ -23,6 +23,9 @@ struct FormControl {
     std::optional<int> minimum;
     std::optional<int> maximum;
     std::optional<bool> checked;
+    // The range of a TFloatSpinEdit (RSense).
+    std::optional<double> minValue;
+    std::optional<double> maxValue;
 };
 
 // Every widget of the form, in the form's order; defined by the generated table.

@@ -25,11 +25,22 @@ QByteArray literal(const QString& text) {
     return source + '"';
 }
 
+// Every digit the double needs, and a point, so that the literal is a double.
+QByteArray doubleLiteral(double value) {
+    QByteArray digits = QByteArray::number(value, 'g', 17);
+    if (!digits.contains('.') && !digits.contains('e') && !digits.contains("inf") &&
+        !digits.contains("nan"))
+        digits += ".0";
+    return digits;
+}
+
 template <typename T> QByteArray optionalLiteral(const std::optional<T>& value) {
     if (!value)
         return "std::nullopt";
     if constexpr (std::is_same_v<T, bool>)
         return *value ? "true" : "false";
+    else if constexpr (std::is_same_v<T, double>)
+        return doubleLiteral(*value);
     else
         return QByteArray::number(*value);
 }
@@ -58,7 +69,9 @@ QByteArray tableSource(const std::vector<FormWidget>& widgets, const QString& fo
                 ", .value = " + optionalLiteral(widget.value) +
                 ", .minimum = " + optionalLiteral(widget.minimum) +
                 ", .maximum = " + optionalLiteral(widget.maximum) +
-                ", .checked = " + optionalLiteral(widget.checked) + "},\n";
+                ", .checked = " + optionalLiteral(widget.checked) +
+                ", .minValue = " + optionalLiteral(widget.minValue) +
+                ", .maxValue = " + optionalLiteral(widget.maxValue) + "},\n";
     }
     // A C++ array cannot be empty: a form without widgets gives an empty span.
     const QByteArray controls =
