@@ -5,6 +5,7 @@
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
+#include "model/sense_resistance.h"
 
 #include <algorithm>
 #include <string_view>
@@ -74,6 +75,8 @@ std::string withModelFacts(std::string text) {
         {"@HighSenseMillivolts@", std::to_string(senseMillivoltsOf(HighSenseRange))},
         {"@LowSenseMillivolts@", std::to_string(senseMillivoltsOf(LowSenseRange))},
         {"@CoilCurrentNote@", std::string(CoilCurrentNote)},
+        {"@LeastSenseResistance@", senseResistanceText(LeastSenseResistance)},
+        {"@GreatestSenseResistance@", senseResistanceText(GreatestSenseResistance)},
     };
     for (const auto& [placeholder, fact] : facts) {
         for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
@@ -236,8 +239,9 @@ std::string decodeHelp() {
 Decodes each datagram HEX or, with none given or for "-", one datagram per
 line of standard input. A datagram is a hexadecimal number of at most
 FFFFFFFF, digits in either case, optionally after 0x, or the binary text that
-encode prints after 0b (8 to 32 binary digits). @DatagramBits@ digits of only 0 and 1
-without 0b are read as hexadecimal, with a note. White space around a
+encode prints after 0b (8 to 32 binary digits; "0b1000" stays hexadecimal,
+with a note), or the register display's @DatagramBits@ binary digits, with a note where
+they are hexadecimal too. White space around a
 datagram is ignored, and so are blank lines and everything from a "#" at the
 start of a word to the end of its line ("8 # fullstep"; "08B6#6B" is no
 datagram). Lines end with LF, CR LF or CR; a UTF-8 byte-order mark is skipped.
@@ -245,9 +249,12 @@ Bits 19..17 select the register; bits 31..20 set are noted, the chip ignores
 them.
 
 A line of standard input may also be:
+- the register display's line, "080183 10000000000110000011", as encode
+  prints it;
 - a line of a register file, "CHOPCONF 080180" (the word must select the
   register named; a register file decodes unchanged), or "RSENSE 0.33", which
-  holds no datagram and prints nothing;
+  holds no datagram and prints nothing (@LeastSenseResistance@ to @GreatestSenseResistance@ ohms, as the
+  window's RSense field);
 - a line that sigrok-cli's SPI decoder prints, after its "spi-N:" (and the
   samples, "10-62 spi-1:", of --protocol-decoder-samplenum): the bytes
   of one transfer, most significant first, joined into one datagram
@@ -258,8 +265,9 @@ A line of standard input may also be:
   one annotation class: with all of them (-A spi) every bit is a line.
 
 For each datagram it prints the register and every setting the datagram gives:
-field, control, value as the window shows it, code as the field holds it
-(code:N, the form encode takes) and, for a list, the caption of its entry. A
+field, control, value (as encode reads it back: #N for a list whose captions
+are numbers), code as the field holds it (code:N, the form encode takes) and,
+for a list, the caption of its entry. A
 DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
 "@CoilCurrentNote@".
 
@@ -282,8 +290,9 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           first), in which case a first line that holds no datagram there is
           taken as the header. Fields may be in double quotes.
 
-A datagram that does not parse is reported on standard error with its line (or
-argument) number, in order with the output; the others are still decoded.
+A datagram that does not parse is reported on standard error with its place
+("standard input line 4:", "argument 2:"), in order with the output; the
+others are still decoded.
 Messages show input bytes other than printable ASCII as \xNN and cut long
 texts short.
 
@@ -307,8 +316,8 @@ register's name.
                 five words (or REGISTER's alone) with their settings in a
                 comment on each line.
 --rsense OHMS   the RSENSE line of that register file, ohms with "." as
-                decimal separator; else the last RSENSE of a --from-file,
-                if any.
+                decimal separator, @LeastSenseResistance@ to @GreatestSenseResistance@ as the window's RSense
+                field; else the last RSENSE of a --from-file, if any.
 --from HEX      start from the settings that the datagram HEX holds (read as
                 decode reads it), for the register it selects; repeatable.
 --from-file FILE
