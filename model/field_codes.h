@@ -6,10 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace travix {
-class Assignments;
-}
-
 // Moving one setting between its value, its code and its bits in the word;
 // shared by composing and decoding so both read a layout the same way.
 namespace travix::detail {
