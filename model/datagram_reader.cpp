@@ -132,6 +132,47 @@ LineReading captureReading(std::string_view text, const CaptureReading& capture)
     return MalformedLine{std::get<CaptureError>(capture).message};
 }
 
+// The forms of a line that is not blank, its comment and the white space
+// around it removed, in the order they are tried: the first that takes the
+// line reads it, and a line no form takes is read as a datagram alone. The
+// window's register files take register lines only, which then take every
+// line, refusing what names no register.
+struct LineForm {
+    std::string_view name;
+    bool inRegisterFiles;
+    std::optional<LineReading> (*read)(std::string_view text, InputForm form);
+};
+
+std::optional<LineReading> captureForm(std::string_view text, InputForm) {
+    if (const std::optional<CaptureReading> capture = readCaptureLine(text))
+        return captureReading(text, *capture);
+    return std::nullopt;
+}
+
+std::optional<LineReading> registerForm(std::string_view text, InputForm form) {
+    if (form != InputForm::RegisterFile) {
+        // Every name a line may start with is a word of 6 to 8 letters; a
+        // datagram, the most common line by far, mostly starts with a digit.
+        const std::string_view name = firstWord(text);
+        const bool mayBeName = name.size() >= 6 && name.size() <= 8 && isLetter(name.front());
+        if (!mayBeName || (!registerNamed(name) && !namesSenseResistance(name)))
+            return std::nullopt;
+    }
+    return registerLineReading(wordsOf(text), form);
+}
+
+std::optional<LineReading> displayForm(std::string_view text, InputForm) {
+    if (firstWord(text).size() == text.size())
+        return std::nullopt;
+    return displayReading(text, wordsOf(text));
+}
+
+constexpr LineForm LineForms[] = {
+    {"capture", false, captureForm},
+    {"register", true, registerForm},
+    {"display", false, displayForm},
+};
+
 // Walks the fields of one CSV record; a quoted field is unquoted into
 // `scratch`, which must outlive the views handed out.
 class CsvFields {
@@ -227,19 +268,12 @@ LineReading DatagramReader::read(std::string_view line) {
     const std::string_view text = trimmed(line.substr(0, commentStart(line)));
     if (text.empty())
         return NoDatagram{};
-    if (form_ == InputForm::RegisterFile)
-        return registerLineReading(wordsOf(text), form_);
-    if (const std::optional<CaptureReading> capture = readCaptureLine(text))
-        return captureReading(text, *capture);
-    const std::string_view name = firstWord(text);
-    // Every name a line may start with is a word of 6 to 8 letters; a
-    // datagram, the most common line by far, starts with a digit mostly.
-    const bool mayBeName = name.size() >= 6 && name.size() <= 8 && isLetter(name.front());
-    if (mayBeName && (registerNamed(name) || namesSenseResistance(name)))
-        return registerLineReading(wordsOf(text), form_);
-    if (name.size() < text.size())
-        if (std::optional<LineReading> display = displayReading(text, wordsOf(text)))
-            return std::move(*display);
+    for (const LineForm& lineForm : LineForms) {
+        if (form_ == InputForm::RegisterFile && !lineForm.inRegisterFiles)
+            continue;
+        if (std::optional<LineReading> reading = lineForm.read(text, form_))
+            return std::move(*reading);
+    }
     return datagramOrWhy(text);
 }
 
