@@ -1,6 +1,6 @@
 #include "cli/command_line.h"
 
-#include "cli/errors.h"
+#include "cli/commands.h"
 #include "cli/typed_text.h"
 
 #include <algorithm>
@@ -8,8 +8,10 @@
 namespace travix::cli {
 namespace {
 
-bool contains(std::initializer_list<std::string_view> names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+const OptionSpec* find(std::span<const OptionSpec> known, std::string_view name) {
+    const auto it = std::find_if(known.begin(), known.end(),
+                                 [name](const OptionSpec& option) { return option.name == name; });
+    return it == known.end() ? nullptr : &*it;
 }
 
 bool isOption(std::string_view arg) {
@@ -18,7 +20,8 @@ bool isOption(std::string_view arg) {
 
 } // namespace
 
-CommandLine::CommandLine(std::span<const std::string_view> args, const KnownOptions& known) {
+CommandLine::CommandLine(std::span<const std::string_view> args,
+                         std::span<const OptionSpec> known) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -32,15 +35,15 @@ CommandLine::CommandLine(std::span<const std::string_view> args, const KnownOpti
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (contains(known.flags, name)) {
+        const OptionSpec* option = find(known, name);
+        if (option && option->kind == OptionKind::Flag) {
             if (equals != std::string_view::npos)
                 throw UsageError(escaped(name) + " takes no value");
             if (!flags_.emplace(name).second)
                 throw UsageError(std::string(name) + " is given twice");
             continue;
         }
-        const bool repeatable = contains(known.repeatable, name);
-        if (!repeatable && !contains(known.valueOptions, name))
+        if (!option)
             throw UsageError("unknown option " + escaped(arg));
         std::string_view value;
         if (equals != std::string_view::npos) {
@@ -50,7 +53,7 @@ CommandLine::CommandLine(std::span<const std::string_view> args, const KnownOpti
         } else {
             throw UsageError(escaped(name) + " needs a value");
         }
-        if (repeatable) {
+        if (option->kind == OptionKind::Repeatable) {
             repeated_.push_back({name, value});
             continue;
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,11 +14,17 @@
 // given twice (other than a repeatable one) are UsageErrors.
 namespace travix::cli {
 
-struct KnownOptions {
-    std::initializer_list<std::string_view> flags;        // options without a value
-    std::initializer_list<std::string_view> valueOptions; // options with one value
-    std::initializer_list<std::string_view> repeatable =
-        {}; // options with a value, any number of times
+enum class OptionKind {
+    Flag,       // without a value
+    Value,      // with one value, at most once
+    Repeatable, // with a value, any number of times
+};
+
+// One option of a command, as its entry in the command table lists it.
+struct OptionSpec {
+    std::string_view name; // "--csv"
+    OptionKind kind;
+    std::string_view valueName; // "COLUMN"; empty for a flag
 };
 
 struct OptionValue {
@@ -29,7 +34,7 @@ struct OptionValue {
 
 class CommandLine {
   public:
-    CommandLine(std::span<const std::string_view> args, const KnownOptions& known);
+    CommandLine(std::span<const std::string_view> args, std::span<const OptionSpec> known);
 
     bool has(std::string_view option) const;
     std::optional<std::string_view> value(std::string_view option) const;

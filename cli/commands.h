@@ -1,16 +1,69 @@
 #pragma once
 
-#include "cli/errors.h"
+#include "cli/command_line.h"
 
 #include <iosfwd>
+#include <ostream>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
+// How the tool fails, and its commands.
+//
+// The exit status tells the calling script what went wrong; the errors end a
+// command early; every message on standard error has one form.
+//
 // The tool's commands, one run function each. A command gets the arguments
 // after its name, prints its results on `out` and its messages on `err`; a
 // mistake on its command line is a UsageError, thrown before anything reaches
 // `out`.
 namespace travix::cli {
+
+enum class ExitStatus {
+    Success = 0,
+    Failure = 1, // some input could not be handled (a malformed datagram, an unreachable current)
+    UsageError = 2, // the command line itself is wrong; nothing was printed on standard output
+    InternalError = 3,
+    ReadError = 4,  // an input could not be read (a directory, no permission, a device error)
+    WriteError = 5, // standard output could not be written (a full disk, a closed pipe)
+};
+
+// A mistake on the command line, with the message that tells the user how to
+// put it right. Commands throw it before they write to standard output; the
+// tool reports it and ends with ExitStatus::UsageError.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// An input that cannot be read at all; the message names it and the reason.
+// Ends the command with ExitStatus::ReadError.
+class ReadError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Standard output refused bytes; the message says why. Thrown by the output's
+// stream buffer, it ends the command at once with ExitStatus::WriteError, so
+// that no more input is worked through for nobody.
+class WriteError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::string_view ProgramName = "travix-datagram";
+
+// Every message on standard error starts with the tool's name, as scripts
+// expect from a command-line tool, and goes out as one write, so that lines
+// of two processes sharing the terminal do not mix.
+inline void reportError(std::ostream& err, std::string_view message) {
+    std::string line;
+    line.reserve(ProgramName.size() + message.size() + 3);
+    line.append(ProgramName).append(": ").append(message).push_back('\n');
+    err.write(line.data(), static_cast<std::streamsize>(line.size()));
+    err.flush();
+}
 
 // decode [--json] [--changes] [--csv COLUMN] [HEX | - ...]: the settings and
 // codes each datagram holds; with --changes only those that differ from the
@@ -44,5 +97,34 @@ ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, s
 // setting reaches is a Failure, with nothing on `out`.
 ExitStatus runCurrent(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                       std::ostream& err);
+
+// The tool's one command table: each command's name, its synopsis (what
+// follows the name; "@...@" stand for the model's facts, as in the help
+// texts), its options and its help. Parsing, --help, the man page and the
+// bash completion all follow it.
+struct CommandSpec {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view summary; // one line for the tool's --help
+    std::span<const OptionSpec> options;
+    ExitStatus (*run)(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                      std::ostream& err);
+    // The help after its usage lines.
+    std::string (*help)();
+};
+
+std::span<const CommandSpec> commandTable();
+
+// nullptr for a name that is no command.
+const CommandSpec* findCommand(std::string_view name);
+
+// The table's entry of a command the tool has; std::logic_error otherwise.
+const CommandSpec& commandNamed(std::string_view name);
+
+// The whole command-line tool behind main(): picks the command named by the
+// first argument and runs it on the given streams, so tests can run it in
+// process. Returns the exit status.
+int runTool(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+            std::ostream& err);
 
 } // namespace travix::cli

@@ -1,7 +1,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/form_facts.h"
-#include "cli/register_values.h"
+#include "cli/setting_values.h"
 #include "cli/typed_text.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
@@ -164,8 +164,7 @@ ExitStatus inverse(const CommandLine& commandLine, double ohms, std::ostream& ou
 
 ExitStatus runCurrent(std::span<const std::string_view> args, std::istream&, std::ostream& out,
                       std::ostream& err) {
-    const CommandLine commandLine(
-        args, {.flags = {}, .valueOptions = {"--rsense", "--cs", "--vsense", "--rms", "--peak"}});
+    const CommandLine commandLine(args, commandNamed("current").options);
     if (!commandLine.operands().empty())
         throw UsageError("current takes options only, not " +
                          quoted(commandLine.operands().front()));

@@ -1,10 +1,9 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/datagram_forms.h"
 #include "cli/decode_writers.h"
-#include "cli/input_lines.h"
-#include "cli/typed_text.h"
+#include "cli/input.h"
 #include "model/datagram_decoding.h"
+#include "model/datagram_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +15,6 @@
 
 namespace travix::cli {
 namespace {
-
-constexpr std::string_view StandardInputOperand = "-";
 
 // For --changes: each register's last datagram, against which the settings
 // of its next one are compared.
@@ -66,8 +63,10 @@ class Decoding {
     }
 
     void decode(const InputPlace& place, const LineDatagram& line) {
-        if (line.datagram.note != ReadingNote::None)
-            report(place, readingNoteMessage(line.text, line.datagram));
+        if (line.datagram.note != ReadingNote::None) {
+            output_.flush();
+            noteAt(err_, place, noteOf(line));
+        }
         if (changes_)
             writer_.write(place, changes_->since(decodeWord(line.datagram.word)));
         else
@@ -77,47 +76,29 @@ class Decoding {
     void refuse(const InputPlace& place, std::string_view message) {
         allDecoded_ = false;
         writer_.writeError(place, message);
-        report(place, message);
+        output_.flush();
+        reportAt(err_, place, message);
     }
 
-    void decodeText(const InputPlace& place, std::string_view text) {
-        if (const std::optional<DatagramText> datagram = readDatagramText(text))
-            decode(place, {*datagram, text});
-        else
-            refuse(place, notADatagramMessage(text));
+    // A register file's RSENSE holds no datagram and prints nothing; a bad
+    // one is refused as the window would.
+    void take(const InputPlace& place, const LineReading& reading) {
+        if (const auto* datagram = std::get_if<LineDatagram>(&reading))
+            decode(place, *datagram);
+        else if (const auto* malformed = std::get_if<MalformedLine>(&reading))
+            refuse(place, malformed->message);
     }
 
-    // Reads lines in the given form until the input ends or the form says
-    // that the rest cannot be read. A register file's RSENSE holds no
-    // datagram and prints nothing; a bad one is refused as the window would.
-    void decodeLines(std::istream& in, DatagramForm& form) {
-        LineReader reader(*in.rdbuf(), [this] { output_.flush(); });
-        for (InputLine line; reader.next(line);) {
-            const InputPlace place{InputPlace::Kind::Line, line.number};
-            if (line.cut()) {
-                refuse(place, "the line is longer than " +
-                                  std::to_string(LineReader::MaxLineLength) + " bytes");
-                continue;
-            }
-            const LineReading reading = form.read(line.text);
-            if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
-                decode(place, *datagram);
-            } else if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
-                refuse(place, malformed->message);
-                if (malformed->endsInput)
-                    return;
-            }
-        }
+    void decodeLines(std::istream& in, DatagramReader& reader) {
+        readLines(
+            *in.rdbuf(), StandardInputName, reader,
+            [this](const InputPlace& place, const LineReading& reading) { take(place, reading); },
+            [this] { output_.flush(); });
     }
 
     bool allDecoded() const { return allDecoded_; }
 
   private:
-    void report(const InputPlace& place, std::string_view message) {
-        output_.flush();
-        reportError(err_, placeText(place) + ": " + std::string(message));
-    }
-
     DecodeWriter& writer_;
     OutputBuffer& output_;
     std::ostream& err_;
@@ -129,8 +110,7 @@ class Decoding {
 
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(args,
-                                  {.flags = {"--json", "--changes"}, .valueOptions = {"--csv"}});
+    const CommandLine commandLine(args, commandNamed("decode").options);
     std::vector<std::string_view> operands = commandLine.operands();
     if (operands.empty())
         operands.push_back(StandardInputOperand);
@@ -139,8 +119,7 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
     const std::optional<std::string_view> csv = commandLine.value("--csv");
     if (csv && (operands.size() > 1 || operands.front() != StandardInputOperand))
         throw UsageError("--csv reads standard input only; give no HEX operands");
-    const std::unique_ptr<DatagramForm> form =
-        csv ? csvDatagramForm(csvColumnOption(*csv)) : plainDatagramForm();
+    DatagramReader reader = inputReader(csv);
 
     OutputBuffer output(out);
     const std::unique_ptr<DecodeWriter> writer =
@@ -148,9 +127,10 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
     Decoding decoding(*writer, output, err, commandLine.has("--changes"));
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (operands[i] == StandardInputOperand)
-            decoding.decodeLines(in, *form);
+            decoding.decodeLines(in, reader);
         else
-            decoding.decodeText({InputPlace::Kind::Argument, i + 1}, trimmed(operands[i]));
+            decoding.take({InputPlace::Kind::Argument, i + 1, {}},
+                          readDatagramArgument(operands[i]));
     }
     output.flush();
     return decoding.allDecoded() ? ExitStatus::Success : ExitStatus::Failure;

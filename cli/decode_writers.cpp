@@ -1,6 +1,7 @@
 #include "cli/decode_writers.h"
 
 #include "cli/form_facts.h"
+#include "cli/setting_values.h"
 #include "model/setting_codes.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -85,9 +86,8 @@ std::string padded(std::string_view text, std::size_t width) {
     return padded;
 }
 
-std::string rightAligned(int value, std::size_t width) {
-    const std::string digits = std::to_string(value);
-    return std::string(width - std::min(width, digits.size()), ' ') + digits;
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return std::string(width - std::min(width, text.size()), ' ') + text;
 }
 
 class TextDecodeWriter : public DecodeWriter {
@@ -132,9 +132,9 @@ class TextDecodeWriter : public DecodeWriter {
     static std::string row(const FieldLayout& layout, std::uint32_t code) {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
-        std::string text = "  " + padded(setting.field, FieldWidth) + ' ' +
-                           padded(setting.control, ControlWidth) + rightAligned(value, ValueWidth) +
-                           "  code:" + std::to_string(code);
+        std::string text =
+            "  " + padded(setting.field, FieldWidth) + ' ' + padded(setting.control, ControlWidth) +
+            rightAligned(valueText(setting, value), ValueWidth) + "  code:" + std::to_string(code);
         if (setting.kind == SettingKind::List) {
             text = padded(text, text.find("code:") + CodeWidth);
             if (const auto caption = entryCaption(setting, value))
@@ -329,11 +329,6 @@ class JsonDecodeWriter : public DecodeWriter {
 };
 
 } // namespace
-
-std::string placeText(const InputPlace& place) {
-    return (place.kind == InputPlace::Kind::Line ? "line " : "argument ") +
-           std::to_string(place.number);
-}
 
 std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out) {
     return std::make_unique<TextDecodeWriter>(out);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "cli/output_buffer.h"
+#include "cli/fd_streams.h"
 #include "model/datagram_decoding.h"
+#include "model/datagram_reader.h"
 
 #include <cstddef>
 #include <memory>
@@ -13,16 +14,6 @@
 // the writer only puts it into the stream where the format wants results to
 // line up with the input.
 namespace travix::cli {
-
-// Where a datagram came from: a line of the input, or an operand.
-struct InputPlace {
-    enum class Kind { Line, Argument };
-    Kind kind;
-    std::size_t number; // 1 for the first
-};
-
-// "line 4", "argument 2", for messages.
-std::string placeText(const InputPlace& place);
 
 class DecodeWriter {
   public:

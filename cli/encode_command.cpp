@@ -1,14 +1,13 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/datagram_forms.h"
-#include "cli/datagram_text.h"
-#include "cli/encode_operands.h"
 #include "cli/fd_streams.h"
 #include "cli/form_facts.h"
-#include "cli/input_lines.h"
-#include "cli/register_values.h"
-#include "cli/typed_text.h"
+#include "cli/input.h"
+#include "cli/setting_values.h"
+#include "model/datagram_reader.h"
+#include "model/page_word.h"
 #include "model/register_file.h"
+#include "model/text_rules.h"
 
 #include <algorithm>
 #include <istream>
@@ -19,7 +18,6 @@
 namespace travix::cli {
 namespace {
 
-constexpr std::string_view StandardInputName = "-";
 constexpr std::size_t NameColumn = 10;
 
 void note(std::ostream& err, std::string_view message) {
@@ -32,76 +30,65 @@ class StartingWords {
   public:
     StartingWords(RegisterValues& values, std::ostream& err) : values_(values), err_(err) {}
 
-    // One --from operand; a word that is no datagram is a mistake on the
+    // The number-th --from; a word that is no datagram is a mistake on the
     // command line.
-    void loadOperand(std::string_view text) {
-        const std::optional<DatagramText> datagram = readDatagramText(trimmed(text));
-        if (!datagram)
-            throw UsageError("--from takes a datagram: " + notADatagramMessage(trimmed(text)));
-        if (const std::string problem =
-                load(datagram->word, "--from " + std::string(trimmed(text)));
-            !problem.empty())
-            throw UsageError(problem);
+    void loadOperand(std::string_view text, std::size_t number) {
+        const InputPlace place{InputPlace::Kind::Argument, number, {}};
+        const LineReading reading = readDatagramArgument(text);
+        if (const auto* malformed = std::get_if<MalformedLine>(&reading))
+            throw UsageError("--from takes a datagram: " + malformed->message);
+        const auto& datagram = std::get<LineDatagram>(reading);
+        noteReading(err_, place, datagram);
+        if (!load(place, datagram.datagram.word))
+            throw UsageError(placeText(place) + ": " + hexText(datagram.datagram.word) +
+                             " selects no register");
     }
 
     // The datagram lines of a file, "-" for standard input, read as decode
     // reads its input; a register file's RSENSE is kept for a register file
     // written from them. Each bad line is reported; false when there was one.
     bool loadFile(std::string_view path, std::istream& in) {
-        if (path == StandardInputName)
-            return loadLines(*in.rdbuf(), "standard input");
+        if (path == StandardInputOperand)
+            return loadLines(*in.rdbuf(), StandardInputName);
         FdReadBuffer file{std::string(path)};
-        return loadLines(file, quoted(path, PathTextLength));
+        return loadLines(file, fileSourceName(path));
     }
 
     // The last RSENSE that a file gave.
     std::optional<double> senseResistance() const { return senseResistance_; }
 
   private:
-    // An empty text when the word was loaded, else why not.
-    std::string load(std::uint32_t word, const std::string& place) {
+    // Loads the word as the window's page would, with a note when the page
+    // holds another word; false for a word that selects no register.
+    bool load(const InputPlace& place, std::uint32_t word) {
         const DecodeResult result = decodeWord(word);
         const auto* datagram = std::get_if<DecodedRegister>(&result);
         if (!datagram)
-            return place + ": " + hexText(word) + " selects no register";
+            return false;
         values_.load(*datagram);
-        const RegisterWord held = values_.word(datagram->id);
-        if (held != word)
-            note(err_, place + ": the settings of " + std::string(registerInfo(datagram->id).name) +
-                           " hold " + hexText(word) + " as " + hexText(held) +
-                           " (bits that no setting holds are left out)");
-        return {};
+        if (const std::optional<std::string> note = pageWordNote(*datagram))
+            noteAt(err_, place, *note);
+        return true;
     }
 
-    bool loadLines(std::streambuf& source, const std::string& name) {
-        LineReader reader(source);
-        const std::unique_ptr<DatagramForm> form = plainDatagramForm();
+    bool loadLines(std::streambuf& source, std::string_view name) {
+        DatagramReader reader(InputForm::DatagramLines);
         bool allLoaded = true;
-        const auto refuse = [&](std::size_t number, std::string_view message) {
-            reportError(err_,
-                        name + " line " + std::to_string(number) + ": " + std::string(message));
+        const auto refuse = [&](const InputPlace& place, std::string_view message) {
+            reportAt(err_, place, message);
             allLoaded = false;
         };
-        for (InputLine line; reader.next(line);) {
-            if (line.cut()) {
-                refuse(line.number, "the line is longer than " +
-                                        std::to_string(LineReader::MaxLineLength) + " bytes");
-                continue;
-            }
-            const LineReading reading = form->read(line.text);
+        readLines(source, name, reader, [&](const InputPlace& place, const LineReading& reading) {
             if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
-                refuse(line.number, malformed->message);
-            } else if (const auto* resistance = std::get_if<SenseResistance>(&reading)) {
+                refuse(place, malformed->message);
+            } else if (const auto* resistance = std::get_if<SenseResistanceReading>(&reading)) {
                 senseResistance_ = resistance->ohms;
             } else if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
-                const std::string place = name + " line " + std::to_string(line.number);
-                if (const std::string problem = load(datagram->datagram.word, place);
-                    !problem.empty()) {
-                    reportError(err_, problem);
-                    allLoaded = false;
-                }
+                noteReading(err_, place, *datagram);
+                if (!load(place, datagram->datagram.word))
+                    refuse(place, hexText(datagram->datagram.word) + " selects no register");
             }
-        }
+        });
         return allLoaded;
     }
 
@@ -136,16 +123,17 @@ void noteDisabledDriver(const RegisterValues& values, std::ostream& err) {
         note(err, "the CHOPCONF word has TOFF 0, which disables the driver");
 }
 
-// The value of --rsense, by the register file's own rule for RSENSE.
+// The value of --rsense, by the register file's rule for RSENSE and within
+// the range the window's RSense field holds.
 double senseResistanceOption(std::string_view text) {
-    const RegisterFileLine line =
-        parseRegisterFileLine(std::string(SenseResistanceName) + ' ' + std::string(text));
-    if (const auto* resistance = std::get_if<SenseResistanceLine>(&line);
-        resistance && text.find('#') == std::string_view::npos)
-        return resistance->ohms;
-    throw UsageError("--rsense takes ohms, at least 0, with \".\" as decimal separator, such as "
-                     "0.33, not " +
-                     quoted(text));
+    const std::optional<double> ohms = parseSenseResistance(trimmed(text));
+    if (!ohms)
+        throw UsageError("--rsense takes ohms, at least 0, with \".\" as decimal separator, such "
+                         "as 0.33, not " +
+                         quoted(text));
+    if (const std::optional<std::string> outside = senseResistanceOutsideRange(*ohms))
+        throw UsageError("--rsense: " + *outside);
+    return *ohms;
 }
 
 // The registers' words as a register file, with the settings of each in a
@@ -165,9 +153,7 @@ std::string registerFileOf(const RegisterValues& values, std::optional<RegisterI
 
 ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(args, {.flags = {"--register-file"},
-                                         .valueOptions = {"--rsense"},
-                                         .repeatable = {"--from", "--from-file"}});
+    const CommandLine commandLine(args, commandNamed("encode").options);
     const bool registerFile = commandLine.has("--register-file");
     std::optional<double> senseResistance;
     if (const std::optional<std::string_view> rsense = commandLine.value("--rsense")) {
@@ -179,7 +165,7 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
     std::optional<RegisterId> only;
     std::size_t firstSetting = 0;
     if (!operands.empty() && operands.front().find('=') == std::string_view::npos) {
-        only = parseRegisterName(operands.front());
+        only = registerNamed(operands.front());
         if (!only)
             throw UsageError("unknown register " + quoted(operands.front()) +
                              "; registers: " + registerNameList());
@@ -190,16 +176,17 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
         given.push_back(only ? parseAssignment(*only, operands[i]) : parseAssignment(operands[i]));
     if (std::count_if(commandLine.repeated().begin(), commandLine.repeated().end(),
                       [](const OptionValue& o) {
-                          return o.option == "--from-file" && o.value == StandardInputName;
+                          return o.option == "--from-file" && o.value == StandardInputOperand;
                       }) > 1)
         throw UsageError("standard input (-) can be read only once");
 
     RegisterValues values;
     StartingWords starting(values, err);
     bool allLoaded = true;
+    std::size_t fromNumber = 0;
     for (const OptionValue& option : commandLine.repeated()) {
         if (option.option == "--from")
-            starting.loadOperand(option.value);
+            starting.loadOperand(option.value, ++fromNumber);
         else
             allLoaded &= starting.loadFile(option.value, in);
     }

@@ -1,6 +1,6 @@
 #include "cli/fd_streams.h"
 
-#include "cli/errors.h"
+#include "cli/commands.h"
 #include "cli/typed_text.h"
 
 #include <cerrno>

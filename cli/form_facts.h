@@ -2,6 +2,7 @@
 
 #include "model/register_words.h"
 #include "model/settings_description.h"
+#include "ui/form_table/form_control.h"
 
 #include <optional>
 #include <span>
@@ -14,22 +15,9 @@
 // the window shows.
 namespace travix::cli {
 
-// One widget of the form: the texts of its list entries and the properties
-// that fix its state when the window opens.
-struct FormControl {
-    std::string_view name;
-    std::string_view widgetClass;
-    std::span<const std::string_view> items;
-    // Properties the form states; an absent one takes the widget's default.
-    std::optional<int> currentIndex;
-    std::optional<int> value;
-    std::optional<int> minimum;
-    std::optional<int> maximum;
-    std::optional<bool> checked;
-};
-
-// Every widget of the form, in the form's order; defined by the generated table.
-std::span<const FormControl> formControls();
+// The widget table's record and function, which the generator owns.
+using form::FormControl;
+using form::formControls;
 
 // nullptr when the form has no widget of that name.
 const FormControl* findFormControl(std::string_view name);

@@ -1,15 +1,13 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/datagram_forms.h"
 #include "cli/form_facts.h"
-#include "cli/input_lines.h"
-#include "cli/typed_text.h"
+#include "cli/input.h"
 #include "model/c_header.h"
 #include "model/datagram_decoding.h"
+#include "model/text_rules.h"
 
 #include <array>
 #include <istream>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,23 +21,14 @@ class LastWords {
     explicit LastWords(std::ostream& err) : err_(err) {}
 
     // Each bad line is reported; false when there was one.
-    bool read(std::streambuf& source, DatagramForm& form) {
-        LineReader reader(source);
-        for (InputLine line; reader.next(line);) {
-            if (line.cut()) {
-                refuse(line.number, "the line is longer than " +
-                                        std::to_string(LineReader::MaxLineLength) + " bytes");
-                continue;
-            }
-            const LineReading reading = form.read(line.text);
-            if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
-                refuse(line.number, malformed->message);
-                if (malformed->endsInput)
-                    break;
-            } else if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
-                take(line.number, *datagram);
-            }
-        }
+    bool read(std::streambuf& source, DatagramReader& reader) {
+        readLines(source, StandardInputName, reader,
+                  [this](const InputPlace& place, const LineReading& reading) {
+                      if (const auto* malformed = std::get_if<MalformedLine>(&reading))
+                          refuse(place, malformed->message);
+                      else if (const auto* datagram = std::get_if<LineDatagram>(&reading))
+                          take(place, *datagram);
+                  });
         return allRead_;
     }
 
@@ -62,19 +51,17 @@ class LastWords {
     }
 
   private:
-    void take(std::size_t number, const LineDatagram& line) {
-        if (line.datagram.note != ReadingNote::None)
-            reportError(err_, "line " + std::to_string(number) + ": " +
-                                  readingNoteMessage(line.text, line.datagram));
+    void take(const InputPlace& place, const LineDatagram& line) {
+        noteReading(err_, place, line);
         const DecodeResult result = decodeWord(line.datagram.word);
         if (const auto* datagram = std::get_if<DecodedRegister>(&result))
             words_[static_cast<std::size_t>(datagram->id)] = datagram->word;
         else
-            refuse(number, hexText(line.datagram.word) + " selects no register");
+            refuse(place, hexText(line.datagram.word) + " selects no register");
     }
 
-    void refuse(std::size_t number, std::string_view message) {
-        reportError(err_, "line " + std::to_string(number) + ": " + std::string(message));
+    void refuse(const InputPlace& place, std::string_view message) {
+        reportAt(err_, place, message);
         allRead_ = false;
     }
 
@@ -87,16 +74,15 @@ class LastWords {
 
 ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    const CommandLine commandLine(args, {.flags = {}, .valueOptions = {"--csv"}});
+    const CommandLine commandLine(args, commandNamed("header").options);
     if (!commandLine.operands().empty())
         throw UsageError("header reads its datagrams from standard input, not " +
                          quoted(commandLine.operands().front()));
     const std::optional<std::string_view> csv = commandLine.value("--csv");
-    const std::unique_ptr<DatagramForm> form =
-        csv ? csvDatagramForm(csvColumnOption(*csv)) : plainDatagramForm();
+    DatagramReader reader = inputReader(csv);
 
     LastWords words(err);
-    if (!words.read(*in.rdbuf(), *form))
+    if (!words.read(*in.rdbuf(), reader))
         return ExitStatus::Failure;
     const std::optional<std::array<RegisterWord, 5>> all = words.all();
     if (!all)

@@ -1,9 +1,11 @@
 #include "cli/help_texts.h"
 
+#include "cli/commands.h"
 #include "cli/form_facts.h"
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
+#include "model/sense_resistance.h"
 
 #include <algorithm>
 #include <string_view>
@@ -73,6 +75,8 @@ std::string withModelFacts(std::string text) {
         {"@HighSenseMillivolts@", std::to_string(senseMillivoltsOf(HighSenseRange))},
         {"@LowSenseMillivolts@", std::to_string(senseMillivoltsOf(LowSenseRange))},
         {"@CoilCurrentNote@", std::string(CoilCurrentNote)},
+        {"@LeastSenseResistance@", senseResistanceText(LeastSenseResistance)},
+        {"@GreatestSenseResistance@", senseResistanceText(GreatestSenseResistance)},
     };
     for (const auto& [placeholder, fact] : facts) {
         for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
@@ -91,44 +95,153 @@ std::string settingsOfEveryRegister() {
     return text;
 }
 
+std::string replaced(std::string text, std::string_view placeholder, const std::string& with) {
+    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
+        text.replace(at, placeholder.size(), with);
+    return text;
+}
+
+// The synopsis's words after `lead`, a group in brackets or parentheses
+// kept whole, wrapped under each other at the line width.
+std::string wrapped(const std::string& lead, std::string_view synopsis) {
+    std::vector<std::string> groups;
+    int depth = 0;
+    std::string group;
+    for (char c : synopsis) {
+        if (c == ' ' && depth == 0) {
+            groups.push_back(group);
+            group.clear();
+            continue;
+        }
+        depth += (c == '[' || c == '(') - (c == ']' || c == ')');
+        group += c;
+    }
+    groups.push_back(group);
+    // A group too wide for a line of its own is wrapped by its words.
+    std::vector<std::string> words;
+    for (const std::string& whole : groups) {
+        if (lead.size() + whole.size() <= LineWidth) {
+            words.push_back(whole);
+            continue;
+        }
+        // Before each of its alternatives.
+        std::size_t start = 0;
+        for (std::size_t bar; (bar = whole.find(" | ", start)) != std::string::npos;
+             start = bar + 1)
+            words.push_back(whole.substr(start, bar - start));
+        words.push_back(whole.substr(start));
+    }
+    std::string text = lead;
+    std::size_t column = lead.size();
+    bool first = true;
+    for (const std::string& word : words) {
+        if (!first && column + 1 + word.size() > LineWidth) {
+            text += "\n" + std::string(lead.size(), ' ');
+            column = lead.size();
+        } else if (!first) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+        first = false;
+    }
+    return text + "\n";
+}
+
 } // namespace
 
 std::string toolHelp() {
-    return withModelFacts(R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
+    std::string commands;
+    for (const CommandSpec& command : commandTable())
+        commands += wrapped("  " + std::string(command.name) + " ",
+                            withModelFacts(std::string(command.synopsis))) +
+                    "      " + std::string(command.summary) + "\n";
+    return withModelFacts(replaced(R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
        travix-datagram --help | --version
 
 Composes and decodes the @DatagramBits@-bit SPI datagrams of the five write registers of
 the Travix stepper-motor driver, and computes its motor current.
 
 Commands:
-  decode [--json] [--changes] [--csv COLUMN] [HEX ...]
-      show the settings that datagrams hold
-  encode [--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE]
-         [REGISTER] [SETTING=VALUE ...]
-      compose the datagrams of the registers
-  header [--csv COLUMN]
-      write the C header of the five words read from standard input
-  current --rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | --peak AMPS)
-      the motor current of a setting, or the setting for a current
-
+@Commands@
 Run "travix-datagram COMMAND --help" for the details of a command.
 
 Exit status: 0 success; 1 some input could not be handled (a datagram that
 does not parse, a current that no setting reaches); 2 a mistake on the
 command line; 3 an internal error; 4 an input could not be read; 5 standard
 output could not be written.
-)");
+)",
+                                   "@Commands@", commands));
+}
+
+std::string commandHelp(const CommandSpec& command) {
+    return wrapped("Usage: travix-datagram " + std::string(command.name) + " ",
+                   withModelFacts(std::string(command.synopsis))) +
+           command.help();
+}
+
+std::string usageLine(const CommandSpec& command) {
+    return "travix-datagram " + std::string(command.name) + " " +
+           withModelFacts(std::string(command.synopsis));
+}
+
+std::string bashCompletion() {
+    std::string commands = "--help --version";
+    std::string cases;
+    std::string fileOptions;
+    for (const CommandSpec& command : commandTable()) {
+        commands += " " + std::string(command.name);
+        std::string options = "--help";
+        for (const OptionSpec& option : command.options) {
+            options += " " + std::string(option.name);
+            if (option.valueName == "FILE" && fileOptions.find(option.name) == std::string::npos)
+                fileOptions += (fileOptions.empty() ? "" : "|") + std::string(option.name);
+        }
+        std::string words;
+        if (command.name == "encode")
+            for (RegisterId id : AllRegisters)
+                words += (words.empty() ? "" : " ") + std::string(registerInfo(id).name);
+        cases += "    " + std::string(command.name) + ") options=\"" + options + "\" words=\"" +
+                 words + "\" ;;\n";
+    }
+    return "# bash completion for travix-datagram, made from its command table\n"
+           "_travix_datagram() {\n"
+           "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+           "    local options words\n"
+           "    if ((COMP_CWORD == 1)); then\n"
+           "        COMPREPLY=($(compgen -W \"" +
+           commands +
+           "\" -- \"$cur\"))\n"
+           "        return\n"
+           "    fi\n"
+           "    case $prev in\n"
+           "    " +
+           fileOptions +
+           ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+           "    esac\n"
+           "    case ${COMP_WORDS[1]} in\n" +
+           cases +
+           "    *) return ;;\n"
+           "    esac\n"
+           "    if [[ $cur == -* ]]; then\n"
+           "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+           "    else\n"
+           "        COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+           "    fi\n"
+           "}\n"
+           "complete -F _travix_datagram travix-datagram\n";
 }
 
 std::string decodeHelp() {
     return withModelFacts(
-        R"(Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [HEX ...]
-
+        R"(
 Decodes each datagram HEX or, with none given or for "-", one datagram per
 line of standard input. A datagram is a hexadecimal number of at most
 FFFFFFFF, digits in either case, optionally after 0x, or the binary text that
-encode prints after 0b (8 to 32 binary digits). @DatagramBits@ digits of only 0 and 1
-without 0b are read as hexadecimal, with a note. White space around a
+encode prints after 0b (8 to 32 binary digits; "0b1000" stays hexadecimal,
+with a note), or the register display's @DatagramBits@ binary digits, with a note where
+they are hexadecimal too. White space around a
 datagram is ignored, and so are blank lines and everything from a "#" at the
 start of a word to the end of its line ("8 # fullstep"; "08B6#6B" is no
 datagram). Lines end with LF, CR LF or CR; a UTF-8 byte-order mark is skipped.
@@ -136,9 +249,12 @@ Bits 19..17 select the register; bits 31..20 set are noted, the chip ignores
 them.
 
 A line of standard input may also be:
+- the register display's line, "080183 10000000000110000011", as encode
+  prints it;
 - a line of a register file, "CHOPCONF 080180" (the word must select the
   register named; a register file decodes unchanged), or "RSENSE 0.33", which
-  holds no datagram and prints nothing;
+  holds no datagram and prints nothing (@LeastSenseResistance@ to @GreatestSenseResistance@ ohms, as the
+  window's RSense field);
 - a line that sigrok-cli's SPI decoder prints, after its "spi-N:" (and the
   samples, "10-62 spi-1:", of --protocol-decoder-samplenum): the bytes
   of one transfer, most significant first, joined into one datagram
@@ -149,8 +265,9 @@ A line of standard input may also be:
   one annotation class: with all of them (-A spi) every bit is a line.
 
 For each datagram it prints the register and every setting the datagram gives:
-field, control, value as the window shows it, code as the field holds it
-(code:N, the form encode takes) and, for a list, the caption of its entry. A
+field, control, value (as encode reads it back: #N for a list whose captions
+are numbers), code as the field holds it (code:N, the form encode takes) and,
+for a list, the caption of its entry. A
 DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
 "@CoilCurrentNote@".
 
@@ -173,8 +290,9 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           first), in which case a first line that holds no datagram there is
           taken as the header. Fields may be in double quotes.
 
-A datagram that does not parse is reported on standard error with its line (or
-argument) number, in order with the output; the others are still decoded.
+A datagram that does not parse is reported on standard error with its place
+("standard input line 4:", "argument 2:"), in order with the output; the
+others are still decoded.
 Messages show input bytes other than printable ASCII as \xNN and cut long
 texts short.
 
@@ -186,10 +304,7 @@ not be written.
 
 std::string encodeHelp() {
     return withModelFacts(
-               R"(Usage: travix-datagram encode [--register-file [--rsense OHMS]]
-                              [--from HEX] [--from-file FILE] [REGISTER]
-                              [SETTING=VALUE ...]
-
+               R"(
 Composes the datagrams of the five registers from the window's initial
 settings with the given ones applied. With REGISTER, only its datagram is
 printed, as the register display shows it: six hexadecimal and @DatagramBits@ binary
@@ -201,8 +316,8 @@ register's name.
                 five words (or REGISTER's alone) with their settings in a
                 comment on each line.
 --rsense OHMS   the RSENSE line of that register file, ohms with "." as
-                decimal separator; else the last RSENSE of a --from-file,
-                if any.
+                decimal separator, @LeastSenseResistance@ to @GreatestSenseResistance@ as the window's RSense
+                field; else the last RSENSE of a --from-file, if any.
 --from HEX      start from the settings that the datagram HEX holds (read as
                 decode reads it), for the register it selects; repeatable.
 --from-file FILE
@@ -245,8 +360,7 @@ Settings and their values (#index="caption" for lists):
 }
 
 std::string headerHelp() {
-    return withModelFacts(R"(Usage: travix-datagram header [--csv COLUMN]
-
+    return withModelFacts(R"(
 Writes a C header for a firmware's sources: an include guard, <stdint.h>, the
 constants TRAVIX_DRVCTRL, TRAVIX_CHOPCONF, TRAVIX_SMARTEN, TRAVIX_SGCSCONF and
 TRAVIX_DRVCONF, each after a comment with its settings as the window shows
@@ -270,10 +384,7 @@ output could not be written.
 
 std::string currentHelp() {
     return withModelFacts(
-        R"(Usage: travix-datagram current --rsense OHMS --cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@
-       travix-datagram current --rsense OHMS --rms AMPS
-       travix-datagram current --rsense OHMS --peak AMPS
-
+        R"(
 With --cs and --vsense: the RMS and peak coil current that the sense resistor
 RSENSE, the current scale CS (0..@LargestCurrentScale@) and the sense range VSENSE (@HighSenseMillivolts@ or
 @LowSenseMillivolts@ mV) give, as the window shows them:

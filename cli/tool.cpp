@@ -1,8 +1,6 @@
-#include "cli/tool.h"
+#include "cli/commands.h"
 
 #include "cli/command_line.h"
-#include "cli/commands.h"
-#include "cli/errors.h"
 #include "cli/help_texts.h"
 #include "cli/typed_text.h"
 
@@ -10,34 +8,15 @@
 #include <exception>
 #include <ios>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace travix::cli {
 namespace {
 
-struct Command {
-    std::string_view name;
-    ExitStatus (*run)(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
-                      std::ostream& err);
-    std::string (*help)();
-};
-
-constexpr Command Commands[] = {
-    {"decode", runDecode, decodeHelp},
-    {"encode", runEncode, encodeHelp},
-    {"header", runHeader, headerHelp},
-    {"current", runCurrent, currentHelp},
-};
-
-const Command* findCommand(std::string_view name) {
-    const auto it = std::find_if(std::begin(Commands), std::end(Commands),
-                                 [name](const Command& command) { return command.name == name; });
-    return it == std::end(Commands) ? nullptr : &*it;
-}
-
 std::string commandNameList() {
     std::string list;
-    for (const Command& command : Commands) {
+    for (const CommandSpec& command : commandTable()) {
         if (!list.empty())
             list += ", ";
         list += command.name;
@@ -45,10 +24,10 @@ std::string commandNameList() {
     return list;
 }
 
-ExitStatus runCommand(const Command& command, std::span<const std::string_view> args,
+ExitStatus runCommand(const CommandSpec& command, std::span<const std::string_view> args,
                       std::istream& in, std::ostream& out, std::ostream& err) {
     if (asksForHelp(args)) {
-        out << command.help();
+        out << commandHelp(command);
         return ExitStatus::Success;
     }
     return command.run(args, in, out, err);
@@ -71,14 +50,68 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
         out << TRAVIX_VERSION << '\n';
         return ExitStatus::Success;
     }
-    const Command* command = findCommand(name);
+    const CommandSpec* command = findCommand(name);
     if (!command)
         throw UsageError("unknown command " + quoted(name) + "; commands: " + commandNameList() +
                          " (see --help)");
     return runCommand(*command, args.subspan(1), in, out, err);
 }
 
+using enum OptionKind;
+
+constexpr OptionSpec DecodeOptions[] = {
+    {"--json", Flag, {}},
+    {"--changes", Flag, {}},
+    {"--csv", Value, "COLUMN"},
+};
+constexpr OptionSpec EncodeOptions[] = {
+    {"--register-file", Flag, {}},
+    {"--rsense", Value, "OHMS"},
+    {"--from", Repeatable, "HEX"},
+    {"--from-file", Repeatable, "FILE"},
+};
+constexpr OptionSpec HeaderOptions[] = {
+    {"--csv", Value, "COLUMN"},
+};
+constexpr OptionSpec CurrentOptions[] = {
+    {"--rsense", Value, "OHMS"}, {"--cs", Value, "N"},      {"--vsense", Value, "MILLIVOLTS"},
+    {"--rms", Value, "AMPS"},    {"--peak", Value, "AMPS"},
+};
+
+constexpr CommandSpec Commands[] = {
+    {"decode", "[--json] [--changes] [--csv COLUMN] [HEX | - ...]",
+     "show the settings that datagrams hold", DecodeOptions, runDecode, decodeHelp},
+    {"encode",
+     "[--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE] [REGISTER] "
+     "[SETTING=VALUE ...]",
+     "compose the datagrams of the registers", EncodeOptions, runEncode, encodeHelp},
+    {"header", "[--csv COLUMN]", "write the C header of the five words read from standard input",
+     HeaderOptions, runHeader, headerHelp},
+    {"current",
+     "--rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | "
+     "--peak AMPS)",
+     "the motor current of a setting, or the setting for a current", CurrentOptions, runCurrent,
+     currentHelp},
+};
+
 } // namespace
+
+std::span<const CommandSpec> commandTable() {
+    return Commands;
+}
+
+const CommandSpec* findCommand(std::string_view name) {
+    const auto it =
+        std::find_if(std::begin(Commands), std::end(Commands),
+                     [name](const CommandSpec& command) { return command.name == name; });
+    return it == std::end(Commands) ? nullptr : &*it;
+}
+
+const CommandSpec& commandNamed(std::string_view name) {
+    if (const CommandSpec* command = findCommand(name))
+        return *command;
+    throw std::logic_error("the command table has no command " + std::string(name));
+}
 
 // The one place that turns a command's outcome into the exit status: an
 // error that ends a command early is reported here for every command and

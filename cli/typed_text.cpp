@@ -19,67 +19,7 @@ bool isLetter(char c) {
     return c >= 'a' && c <= 'z';
 }
 
-// The escaped form of one byte.
-std::string_view escapedByte(unsigned char c, char (&hex)[4]) {
-    switch (c) {
-    case '"':
-        return "\\\"";
-    case '\\':
-        return "\\\\";
-    case '\t':
-        return "\\t";
-    case '\r':
-        return "\\r";
-    case '\n':
-        return "\\n";
-    default:
-        break;
-    }
-    if (c >= 0x20 && c < 0x7F) {
-        hex[0] = static_cast<char>(c);
-        return {hex, 1};
-    }
-    constexpr char Digits[] = "0123456789ABCDEF";
-    hex[0] = '\\';
-    hex[1] = 'x';
-    hex[2] = Digits[c >> 4];
-    hex[3] = Digits[c & 0xF];
-    return {hex, 4};
-}
-
-struct Escaped {
-    std::string text;
-    bool cut;
-};
-
-Escaped escapeAndCut(std::string_view text, std::size_t length) {
-    Escaped result{{}, false};
-    char buffer[4];
-    for (char c : text) {
-        const std::string_view piece = escapedByte(static_cast<unsigned char>(c), buffer);
-        if (result.text.size() + piece.size() > length) {
-            result.cut = true;
-            break;
-        }
-        result.text += piece;
-    }
-    return result;
-}
-
-std::string cutNote(std::string_view text) {
-    return "... (" + std::to_string(text.size()) + " bytes)";
-}
-
 } // namespace
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
 
 std::string looseForm(std::string_view text) {
     std::string loose;
@@ -95,14 +35,6 @@ std::string looseForm(std::string_view text) {
         loose += lowerAscii(c);
     }
     return loose;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::optional<double> parseDecimal(std::string_view text) {
@@ -156,18 +88,6 @@ std::string captionNumber(std::string_view caption) {
             return {};
     }
     return key.substr(0, end);
-}
-
-std::string escaped(std::string_view text, std::size_t length) {
-    Escaped result = escapeAndCut(text, length);
-    if (result.cut)
-        result.text += cutNote(text);
-    return result.text;
-}
-
-std::string quoted(std::string_view text, std::size_t length) {
-    const Escaped result = escapeAndCut(text, length);
-    return "\"" + result.text + "\"" + (result.cut ? cutNote(text) : std::string());
 }
 
 } // namespace travix::cli

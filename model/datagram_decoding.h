@@ -20,29 +20,6 @@ inline constexpr std::string_view CoilCurrentNote = "This can also be coil curre
 // bytes; anything else, non-ASCII bytes included, gives nullopt.
 std::optional<std::uint32_t> parseHexDatagram(std::string_view text);
 
-struct Assignment {
-    const FieldLayout* layout; // the setting, its control name and range
-    int value;                 // list index (MRES may be -1..-7: no entry), check or spin value
-};
-
-// Assignments in the order the page applies them; at most 8 per register.
-class Assignments {
-  public:
-    static constexpr std::size_t Capacity = 8;
-    Assignments() {}
-    void push(const FieldLayout* layout, int value) { items_[size_++] = {layout, value}; }
-    std::size_t size() const { return size_; }
-    const Assignment* begin() const { return items_.data(); }
-    const Assignment* end() const { return items_.data() + size_; }
-    const Assignment& operator[](std::size_t i) const { return items_[i]; }
-
-  private:
-    // Only the first size_ items are ever read; leaving the rest unwritten
-    // spares every decode the clearing of the whole array.
-    std::array<Assignment, Capacity> items_;
-    std::size_t size_ = 0;
-};
-
 struct ParseFailure {};
 
 struct NoRegister {

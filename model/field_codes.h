@@ -1,14 +1,10 @@
 #pragma once
 
-#include "model/register_words.h"
+#include "model/field_layout.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-namespace travix {
-class Assignments;
-}
 
 // Moving one setting between its value, its code and its bits in the word;
 // shared by composing and decoding so both read a layout the same way.

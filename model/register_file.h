@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/register_words.h"
+#include "model/sense_resistance.h"
 #include "model/settings_description.h"
 
 #include <array>
@@ -24,9 +25,6 @@
 // the decoder reads it, with an optional "0x"; RSENSE is in ohms with "." as
 // decimal separator.
 namespace travix {
-
-// The name of the sense resistance's line, in any case.
-inline constexpr std::string_view SenseResistanceName = "RSENSE";
 
 // What a register file holds: a word per register (in RegisterId order) that
 // the file names, and the sense resistance in ohms when it names one.

@@ -1,6 +1,5 @@
 #include "model/register_words.h"
 
-#include "model/datagram_decoding.h"
 #include "model/field_codes.h"
 
 #include <array>

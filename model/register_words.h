@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "model/field_layout.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,18 +11,6 @@
 // both read the same layout tables, so a layout is written exactly once.
 namespace travix {
 
-// One 20-bit datagram; bits 31..20 are zero in every composed word.
-using RegisterWord = std::uint32_t;
-
-// The bits of a datagram the chip reads, and the digits of its binary text.
-inline constexpr int DatagramBits = 20;
-
-enum class RegisterId { DrvCtrl, ChopConf, SmartEn, SgcsConf, DrvConf };
-
-inline constexpr std::array<RegisterId, 5> AllRegisters{RegisterId::DrvCtrl, RegisterId::ChopConf,
-                                                        RegisterId::SmartEn, RegisterId::SgcsConf,
-                                                        RegisterId::DrvConf};
-
 struct RegisterInfo {
     RegisterId id;
     std::string_view name; // "SGCSCONF", also the page caption
@@ -30,49 +18,6 @@ struct RegisterInfo {
 };
 
 const RegisterInfo& registerInfo(RegisterId id);
-
-// List: zero-based entry index, -1 for no selection. Check: 0 or 1.
-// Spin: a signed integer within the spin box's range.
-enum class SettingKind { List, Check, Spin };
-
-// A setting as its page holds it: the control's name, the chip's field name,
-// and the values the control can take (for a list, 0..entries-1).
-struct Setting {
-    std::string_view control; // "CbDrvCtrlMRes"
-    std::string_view field;   // "MRES"
-    SettingKind kind;
-    int minimum;
-    int maximum;
-};
-
-// How a setting's value becomes the code in its bits, and back.
-enum class CodeRule {
-    Offset,         // code = value + k
-    SubtractedFrom, // code = k - value
-    TwosComplement, // code = value in two's complement of the field's width
-};
-
-// Which chopper mode must be selected for a CHOPCONF setting to reach the word;
-// Any for the settings that reach it in both modes and those of other registers.
-enum class ChopperMode { Any, Standard, ConstantOffTime };
-
-// A run of code bits placed in the word: code bits [codeLsb, codeLsb + width)
-// go to word bits [wordLsb, wordLsb + width). A setting split over two places
-// of the word (the fast decay time) has two pieces.
-struct BitPiece {
-    std::uint8_t wordLsb;
-    std::uint8_t width;
-    std::uint8_t codeLsb;
-};
-
-struct FieldLayout {
-    Setting setting;
-    CodeRule rule;
-    int k;
-    std::array<BitPiece, 2> pieces;
-    std::uint8_t pieceCount;
-    ChopperMode mode;
-};
 
 // The register's settings in page order, which is also the order in which a
 // decoded datagram assigns them.

@@ -1,6 +1,6 @@
 #include "tool_run.h"
 
-#include "cli/errors.h"
+#include "cli/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,11 @@ TEST_P(DecodeStream, PrintsEveryGoodLineAndReportsTheBadOnesByNumber) {
 // Each row: field, control, the value as the window shows it, the code as the
 // field holds it and, for lists, the entry's caption.
 const std::string Chopconf80180Rows =
-    "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n"
+    "  TBL     CbChopConfTbl                #0  code:0    \"16 clocks\"\n"
     "  CHM     CbChopConfChm                 0  code:0    \"standard\"\n"
     "  RNDTF   CheckChopConfRndTf            0  code:0\n"
     "  TOFF    EditChopConfTOff              0  code:0\n"
-    "  HDEC    CbChopConfHDec                0  code:0    \"16 clocks\"\n"
+    "  HDEC    CbChopConfHDec               #0  code:0    \"16 clocks\"\n"
     "  HEND    EditChopConfHEnd              0  code:3\n"
     "  HSTR    EditChopConfHStart            1  code:0\n";
 
@@ -52,12 +52,12 @@ const std::string DrvctrlFullstep =
     "000008: DRVCTRL\n"
     "  INTPOL  CheckDrvCtrlIntpol            0  code:0\n"
     "  DEDGE   CheckDrvCtrlDEdge             0  code:0\n"
-    "  MRES    CbDrvCtrlMRes                 0  code:8    \"Fullstep\"\n";
+    "  MRES    CbDrvCtrlMRes                #0  code:8    \"Fullstep\"\n";
 
 const std::string Drvctrl3FFFF = "03FFFF: DRVCTRL\n"
                                  "  INTPOL  CheckDrvCtrlIntpol            1  code:1\n"
                                  "  DEDGE   CheckDrvCtrlDEdge             1  code:1\n"
-                                 "  MRES    CbDrvCtrlMRes                -7  code:15   (no entry)\n"
+                                 "  MRES    CbDrvCtrlMRes               #-7  code:15   (no entry)\n"
                                  "  This can also be coil current data.\n";
 
 const std::string Sgcsconf = "0C7F1F: SGCSCONF\n"
@@ -82,54 +82,51 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeStreamCase{"Malformed_lines_are_numbered_counting_comments_and_blanks",
                          "# header\n8\nxyz\n\n123456789\n0x\n80180\n",
                          DrvctrlFullstep + "\n" + Chopconf80180,
-                         "travix-datagram: line 3: \"xyz" + NotADatagram +
-                             "travix-datagram: line 5: \"123456789" + NotADatagram +
-                             "travix-datagram: line 6: \"0x" + NotADatagram,
+                         "travix-datagram: standard input line 3: \"xyz" + NotADatagram +
+                             "travix-datagram: standard input line 5: \"123456789" + NotADatagram +
+                             "travix-datagram: standard input line 6: \"0x" + NotADatagram,
                          1},
         DecodeStreamCase{"Datagram_with_inner_space_or_sign_is_malformed", "80 180\n-8\n+8\n", "",
-                         "travix-datagram: line 1: \"80 180" + NotADatagram +
-                             "travix-datagram: line 2: \"-8" + NotADatagram +
-                             "travix-datagram: line 3: \"+8" + NotADatagram,
+                         "travix-datagram: standard input line 1: \"80 180" + NotADatagram +
+                             "travix-datagram: standard input line 2: \"-8" + NotADatagram +
+                             "travix-datagram: standard input line 3: \"+8" + NotADatagram,
                          1},
         DecodeStreamCase{"Empty_input_prints_nothing", "", "", "", 0},
         DecodeStreamCase{"Hash_inside_a_token_is_no_comment", "08B6#6B\n8#\n8 #6B\n\t#x\n",
                          DrvctrlFullstep,
-                         "travix-datagram: line 1: \"08B6#6B" + NotADatagram +
-                             "travix-datagram: line 2: \"8#" + NotADatagram,
+                         "travix-datagram: standard input line 1: \"08B6#6B" + NotADatagram +
+                             "travix-datagram: standard input line 2: \"8#" + NotADatagram,
                          1},
         DecodeStreamCase{"CR_only_and_CR_LF_line_ends_and_a_byte_order_mark",
                          "\xEF\xBB\xBF"
                          "8\r80180\r\nxyz\r\r3FFFF",
                          DrvctrlFullstep + "\n" + Chopconf80180 + "\n" + Drvctrl3FFFF,
-                         "travix-datagram: line 3: \"xyz" + NotADatagram, 1},
+                         "travix-datagram: standard input line 3: \"xyz" + NotADatagram, 1},
         DecodeStreamCase{"Last_line_without_line_end", "80180\n8",
                          Chopconf80180 + "\n" + DrvctrlFullstep, "", 0},
         DecodeStreamCase{"Binary_text_after_0b_as_encode_prints_it",
                          "0b10000000000110000000\n0B00000000000000001000\n",
                          Chopconf80180 + "\n" + DrvctrlFullstep, "", 0},
-        DecodeStreamCase{"Twenty_binary_digits_without_0b_are_hexadecimal_with_a_note",
-                         "00000000000000001000\n10000000000110000000\n",
-                         "001000: DRVCTRL\n"
-                         "  INTPOL  CheckDrvCtrlIntpol            0  code:0\n"
-                         "  DEDGE   CheckDrvCtrlDEdge             0  code:0\n"
-                         "  MRES    CbDrvCtrlMRes                 8  code:0    \"256\"\n"
-                         "  This can also be coil current data.\n",
-                         "travix-datagram: line 1: note: \"00000000000000001000\" is read as "
-                         "hexadecimal 001000; binary digits need the prefix 0b\n"
-                         "travix-datagram: line 2: \"10000000000110000000\" is not a datagram: "
-                         "expected hexadecimal digits, at most FFFFFFFF (binary digits need the "
-                         "prefix 0b)\n",
-                         1},
-        DecodeStreamCase{"Short_0b_text_stays_hexadecimal", "0B0000\n",
+        DecodeStreamCase{
+            "Twenty_binary_digits_are_the_display_s_binary_text_noted_where_hex_reads_too",
+            "00000000000000001000\n10000000000110000000\n", DrvctrlFullstep + "\n" + Chopconf80180,
+            "travix-datagram: standard input line 1: note: \"00000000000000001000\" is read as "
+            "the register display's binary text, 000008; hexadecimal digits that many need the "
+            "prefix 0x\n",
+            0},
+        DecodeStreamCase{"Short_0b_text_stays_hexadecimal_with_a_note", "0B0000\n",
                          "0B0000: SMARTEN\n"
                          "  SEIMIN  CbSmartEnSEIMin               0  code:0    \"1/2 CS\"\n"
-                         "  SEDN    CbSmartEnSEDN                 0  code:0    \"32\"\n"
+                         "  SEDN    CbSmartEnSEDN                #0  code:0    \"32\"\n"
                          "  SEMAX   EditSmartEnSEMax              0  code:0\n"
-                         "  SEUP    CbSmartEnSEUP                 0  code:0    \"1\"\n"
+                         "  SEUP    CbSmartEnSEUP                #0  code:0    \"1\"\n"
                          "  SEMIN   EditSmartEnSEMin              0  code:0\n",
-                         "", 0},
+                         "travix-datagram: standard input line 1: note: \"0B0000\" is read as "
+                         "hexadecimal 0B0000; binary text has at least 8 digits after 0b\n",
+                         0},
         DecodeStreamCase{"Binary_text_beyond_32_bits", "0b100000000000000000000000000000000\n", "",
-                         "travix-datagram: line 1: \"0b100000000000000000000000000000000\" is not "
+                         "travix-datagram: standard input line 1: "
+                         "\"0b100000000000000000000000000000000\" is not "
                          "a datagram: expected hexadecimal digits, at most FFFFFFFF (binary text "
                          "has at most 32 digits)\n",
                          1},
@@ -158,7 +155,7 @@ class DecodeMessage : public testing::TestWithParam<EscapedInputCase> {};
 
 TEST_P(DecodeMessage, QuotesTheBadInputEscapedAndCut) {
     const ToolRun run = runTool({"decode"}, GetParam().input + "\n");
-    EXPECT_EQ(run.err, "travix-datagram: line 1: " + GetParam().quotedInput +
+    EXPECT_EQ(run.err, "travix-datagram: standard input line 1: " + GetParam().quotedInput +
                            " is not a datagram: expected hexadecimal digits, at most FFFFFFFF\n");
     EXPECT_EQ(run.status, 1);
 }
@@ -181,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecodeStreamLimits, LineBeyondTheLimitIsRefusedAndTheNextStillDecoded) {
     const ToolRun run = runTool({"decode"}, std::string(70000, '0') + "8\n80180\n");
     EXPECT_EQ(run.out, Chopconf80180);
-    EXPECT_EQ(run.err, "travix-datagram: line 1: the line is longer than 65536 bytes\n");
+    EXPECT_EQ(run.err,
+              "travix-datagram: standard input line 1: the line is longer than 65536 bytes\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -258,7 +256,7 @@ TEST(DecodeJson, OneObjectPerLineWithSettingsByFieldAndErrorsInPlace) {
     const ToolRun run =
         runTool({"decode", "--json"}, "849F5\n# skipped\nbag\n3FFFF\n8\n4FFFF\nE0240\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "travix-datagram: line 3: \"bag" + NotADatagram);
+    EXPECT_EQ(run.err, "travix-datagram: standard input line 3: \"bag" + NotADatagram);
     std::vector<nlohmann::json> objects = jsonLines(run.out);
     ASSERT_EQ(objects.size(), 6u);
     EXPECT_EQ(objects[1], (nlohmann::json{{"line", 3},
@@ -395,25 +393,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "MOSI",
                 "t,MOSI\n1,8\n2\n3,80180\n",
                 {"000008", "080180"},
-                "travix-datagram: line 3: the record has no column \"MOSI\" (column 2)\n",
+                "travix-datagram: standard input line 3: the record has no column \"MOSI\" (column "
+                "2)\n",
                 1},
         CsvCase{"Empty_field",
                 "2",
                 "1,8\n2, \n",
                 {"000008"},
-                "travix-datagram: line 2: the column 2 is empty\n",
+                "travix-datagram: standard input line 2: the column 2 is empty\n",
                 1},
         CsvCase{"Field_that_is_no_datagram",
                 "2",
                 "1,8\n2,0xZZ\n",
                 {"000008"},
-                "travix-datagram: line 2: \"0xZZ" + NotADatagram,
+                "travix-datagram: standard input line 2: \"0xZZ" + NotADatagram,
                 1},
         CsvCase{"Header_without_the_column_ends_the_input",
                 "MOSI",
                 "Time,MISO\n1,8\n",
                 {},
-                "travix-datagram: line 1: the header has no column \"MOSI\"; its columns are "
+                "travix-datagram: standard input line 1: the header has no column \"MOSI\"; its "
+                "columns are "
                 "\"Time\", \"MISO\"\n",
                 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -470,8 +470,8 @@ TEST(DecodeOutput, MessagesKeepTheirPlaceAmongTheResults) {
     std::ostream err(&terminal);
     const std::vector<std::string_view> args{"decode"};
     EXPECT_EQ(travix::cli::runTool(args, in, out, err), 1);
-    EXPECT_EQ(terminal.str(), DrvctrlFullstep + "travix-datagram: line 2: \"zz" + NotADatagram +
-                                  "\n" + Chopconf80180);
+    EXPECT_EQ(terminal.str(), DrvctrlFullstep + "travix-datagram: standard input line 2: \"zz" +
+                                  NotADatagram + "\n" + Chopconf80180);
 }
 
 // A stream buffer that fails as the tool's own do, with the reason.

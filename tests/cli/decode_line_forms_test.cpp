@@ -80,7 +80,7 @@ class DecodeMalformedLine : public testing::TestWithParam<MalformedLineCase> {};
 
 TEST_P(DecodeMalformedLine, IsAnErrorForThatLineOnly) {
     const ToolRun run = runTool({"decode", "--json"}, "8\n" + GetParam().line + "\n80180\n");
-    EXPECT_EQ(run.err, "travix-datagram: line 2: " + GetParam().message + "\n");
+    EXPECT_EQ(run.err, "travix-datagram: standard input line 2: " + GetParam().message + "\n");
     EXPECT_EQ(run.status, 1);
     const std::vector<nlohmann::json> objects = jsonLines(run.out);
     ASSERT_EQ(objects.size(), 3u) << run.out;

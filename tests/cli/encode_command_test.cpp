@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "standard input (-) can be read only once"},
         EncodeErrorCase{"From_that_selects_no_register",
                         {"--from", "4FFFF"},
-                        "--from 4FFFF: 04FFFF selects no register"},
+                        "argument 1: 04FFFF selects no register"},
         EncodeErrorCase{"Check_value_other_than_0_or_1",
                         {"DRVCTRL", "INTPOL=2"},
                         "INTPOL is a check box: 0 or 1 (also off/on, false/true, no/yes), not "
@@ -294,12 +294,18 @@ INSTANTIATE_TEST_SUITE_P(
                         {"000008", "0849F5", "0A8F02", "0C0000", "0E0000"},
                         ""},
         EncodeWordsCase{
-            "From_a_word_whose_bits_no_setting_holds_is_noted",
+            "From_a_word_the_page_cannot_hold_is_loaded_as_the_page_holds_it_with_a_note",
             {"--from", "3FFFF", "TOFF=1"},
             "",
-            {"00030F", "080181", "0A0000", "0C0000", "0E0000"},
-            "travix-datagram: note: --from 3FFFF: the settings of DRVCTRL hold 03FFFF as "
-            "00030F (bits that no setting holds are left out)\n"}),
+            {"000309", "080181", "0A0000", "0C0000", "0E0000"},
+            "travix-datagram: argument 1: note: the settings of DRVCTRL hold 03FFFF as "
+            "000309 (MRES code 15 has no entry; the list is left with no selection)\n"},
+        EncodeWordsCase{"From_a_word_with_bits_no_setting_holds_is_noted",
+                        {"--from", "0E0001", "TOFF=1"},
+                        "",
+                        {"000008", "080181", "0A0000", "0C0000", "0E0000"},
+                        "travix-datagram: argument 1: note: the settings of DRVCONF hold 0E0001 as "
+                        "0E0000 (bits that no setting holds are left out)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EncodeFrom, ChangesOnlyTheGivenSettingOfACapturedWord) {

@@ -87,17 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "SMARTEN, SGCSCONF, DRVCONF; a header holds all five registers (encode "
                           "--register-file writes all five)\n",
                           1},
-        HeaderFailureCase{"Every_bad_line_is_reported",
-                          {"header"},
-                          MixedInput + "zz\n4FFFF\nDRVCONF 080180\nspi-1: 80 18\n",
-                          "travix-datagram: line 10: \"zz\" is not a datagram: expected "
-                          "hexadecimal digits, at most FFFFFFFF\n"
-                          "travix-datagram: line 11: 04FFFF selects no register\n"
-                          "travix-datagram: line 12: \"080180\" selects CHOPCONF, not DRVCONF\n"
-                          "travix-datagram: line 13: the transfer holds 16 bits, fewer than a "
-                          "datagram's 20; a 20-bit transfer split into bytes loses its last "
-                          "bits: decode it with wordsize=20\n",
-                          1},
+        HeaderFailureCase{
+            "Every_bad_line_is_reported",
+            {"header"},
+            MixedInput + "zz\n4FFFF\nDRVCONF 080180\nspi-1: 80 18\n",
+            "travix-datagram: standard input line 10: \"zz\" is not a datagram: expected "
+            "hexadecimal digits, at most FFFFFFFF\n"
+            "travix-datagram: standard input line 11: 04FFFF selects no register\n"
+            "travix-datagram: standard input line 12: \"080180\" selects CHOPCONF, not DRVCONF\n"
+            "travix-datagram: standard input line 13: the transfer holds 16 bits, fewer than a "
+            "datagram's 20; a 20-bit transfer split into bytes loses its last "
+            "bits: decode it with wordsize=20\n",
+            1},
         HeaderFailureCase{"Operand",
                           {"header", "80180"},
                           MixedInput,
@@ -109,12 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                           MixedInput,
                           "travix-datagram: unknown option --json\n",
                           2},
-        HeaderFailureCase{"CSV_header_without_the_column",
-                          {"header", "--csv", "MOSI"},
-                          "Time,MISO\n1,8\n",
-                          "travix-datagram: line 1: the header has no column \"MOSI\"; its "
-                          "columns are \"Time\", \"MISO\"\n",
-                          1}),
+        HeaderFailureCase{
+            "CSV_header_without_the_column",
+            {"header", "--csv", "MOSI"},
+            "Time,MISO\n1,8\n",
+            "travix-datagram: standard input line 1: the header has no column \"MOSI\"; its "
+            "columns are \"Time\", \"MISO\"\n",
+            1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Compiled ------------------------------------------------------------

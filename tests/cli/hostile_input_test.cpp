@@ -89,7 +89,7 @@ class HostileHeaderInput : public testing::TestWithParam<HostileCase> {};
 TEST_P(HostileHeaderInput, NamesTheLineAndPrintsNothing) {
     const ToolRun run = runTool({"header"}, GoodFile + GetParam().line + "\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "travix-datagram: line 8: " + GetParam().message + "\n");
+    EXPECT_EQ(run.err, "travix-datagram: standard input line 8: " + GetParam().message + "\n");
     EXPECT_EQ(run.status, 1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/tool.h"
+#include "cli/commands.h"
 
 #include <initializer_list>
 #include <sstream>

@@ -40,17 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Tool", {"--help"}, "Usage: travix-datagram COMMAND [ARGUMENT ...]"},
         HelpCase{"Decode",
                  {"decode", "--help"},
-                 "Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [HEX ...]"},
+                 "Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [HEX | - ...]"},
         HelpCase{"Decode_help_wins_over_bad_datagrams",
                  {"decode", "zz", "-h"},
-                 "Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [HEX ...]"},
+                 "Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [HEX | - ...]"},
         HelpCase{"Encode",
                  {"encode", "CHOPCONF", "--help"},
-                 "Usage: travix-datagram encode [--register-file [--rsense OHMS]]"},
+                 "Usage: travix-datagram encode [--register-file [--rsense OHMS]] [--from HEX]"},
         HelpCase{"Header", {"header", "--help"}, "Usage: travix-datagram header [--csv COLUMN]"},
         HelpCase{"Current",
                  {"current", "--help"},
-                 "Usage: travix-datagram current --rsense OHMS --cs N --vsense 310|165"}),
+                 "Usage: travix-datagram current --rsense OHMS (--cs N --vsense 310|165"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Help, EncodeListsEverySettingWithTheFormsCaptions) {

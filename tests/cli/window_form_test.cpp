@@ -1,6 +1,7 @@
 #include "cli/form_facts.h"
 #include "cli/typed_text.h"
 #include "model/register_words.h"
+#include "model/sense_resistance.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,15 @@ TEST(WindowForm, ListsWithNumericCaptionsAreThoseOfNumbersAndUnits) {
         }
     }
     EXPECT_EQ(numeric, (std::vector<std::string>{"MRES", "TBL", "HDEC", "SEDN", "SEUP", "VSENSE"}));
+}
+
+// RSENSE's range in the model, for the window's files and the tool's
+// --rsense, is the RSense field's on the form.
+TEST(WindowForm, TheSenseResistanceRangeIsTheRSenseFields) {
+    const FormControl* field = findFormControl("EditRSense");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->minValue, LeastSenseResistance);
+    EXPECT_EQ(field->maxValue, GreatestSenseResistance);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ControlCharactersAreEscaped", "DRVCTRL 8\x1B[2J",
                  error(std::string("\"8\\x1B[2J\"") + NotADatagram)},
         LineCase{"LongTokenIsCut", "DRVCTRL " + std::string(100, 'G'),
-                 error("\"" + std::string(40, 'G') + "...\"" + NotADatagram)}),
+                 error("\"" + std::string(40, 'G') + "\"... (100 bytes)" + NotADatagram)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A whole text --------------------------------------------------------

@@ -137,6 +137,10 @@ class FormReader {
             widget.*(number->second) = readNumber(property, widget.name);
         else if (property == u"checked" && kind == u"bool")
             widget.checked = readBool(property, widget.name);
+        else if (property == u"MinValue" && kind == u"double")
+            widget.minValue = readDouble(property, widget.name);
+        else if (property == u"MaxValue" && kind == u"double")
+            widget.maxValue = readDouble(property, widget.name);
         else
             xml_.skipCurrentElement();
         skipRest();
@@ -166,6 +170,17 @@ class FormReader {
         }
         skipRest();
         return caption;
+    }
+
+    std::optional<double> readDouble(const QString& property, const QString& widget) {
+        const QString text = xml_.readElementText().trimmed();
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (ok)
+            return number;
+        xml_.raiseError(
+            QStringLiteral("the %1 of %2 is \"%3\", not a number").arg(property, widget, text));
+        return std::nullopt;
     }
 
     std::optional<int> readNumber(const QString& property, const QString& widget) {

@@ -24,6 +24,9 @@ struct FormWidget {
     std::optional<int> minimum;
     std::optional<int> maximum;
     std::optional<bool> checked;
+    // The range of our own TFloatSpinEdit, its <double> MinValue and MaxValue.
+    std::optional<double> minValue;
+    std::optional<double> maxValue;
 };
 
 // Why a form cannot be read, and the line where that shows.

@@ -25,11 +25,22 @@ QByteArray literal(const QString& text) {
     return source + '"';
 }
 
+// Every digit the double needs, and a point, so that the literal is a double.
+QByteArray doubleLiteral(double value) {
+    QByteArray digits = QByteArray::number(value, 'g', 17);
+    if (!digits.contains('.') && !digits.contains('e') && !digits.contains("inf") &&
+        !digits.contains("nan"))
+        digits += ".0";
+    return digits;
+}
+
 template <typename T> QByteArray optionalLiteral(const std::optional<T>& value) {
     if (!value)
         return "std::nullopt";
     if constexpr (std::is_same_v<T, bool>)
         return *value ? "true" : "false";
+    else if constexpr (std::is_same_v<T, double>)
+        return doubleLiteral(*value);
     else
         return QByteArray::number(*value);
 }
@@ -51,20 +62,25 @@ QByteArray tableSource(const std::vector<FormWidget>& widgets, const QString& fo
                 items += "    " + literal(item) + ",\n";
             items += "};\n";
         }
-        rows += "    {" + literal(widget.name) + ", " + literal(widget.widgetClass) + ", " +
-                (widget.items.isEmpty() ? QByteArray("{}") : itemsName(i)) + ", " +
-                optionalLiteral(widget.currentIndex) + ", " + optionalLiteral(widget.value) + ", " +
-                optionalLiteral(widget.minimum) + ", " + optionalLiteral(widget.maximum) + ", " +
-                optionalLiteral(widget.checked) + "},\n";
+        rows += "    {.name = " + literal(widget.name) +
+                ", .widgetClass = " + literal(widget.widgetClass) +
+                ", .items = " + (widget.items.isEmpty() ? QByteArray("{}") : itemsName(i)) +
+                ", .currentIndex = " + optionalLiteral(widget.currentIndex) +
+                ", .value = " + optionalLiteral(widget.value) +
+                ", .minimum = " + optionalLiteral(widget.minimum) +
+                ", .maximum = " + optionalLiteral(widget.maximum) +
+                ", .checked = " + optionalLiteral(widget.checked) +
+                ", .minValue = " + optionalLiteral(widget.minValue) +
+                ", .maxValue = " + optionalLiteral(widget.maxValue) + "},\n";
     }
     // A C++ array cannot be empty: a form without widgets gives an empty span.
     const QByteArray controls =
         rows.isEmpty() ? QByteArray() : "constexpr FormControl Controls[] = {\n" + rows + "};\n";
     return "// Generated from " + formName.toUtf8().replace('\n', ' ') +
            " by travix_form_table; edit the form instead.\n"
-           "#include \"cli/form_facts.h\"\n"
+           "#include \"ui/form_table/form_control.h\"\n"
            "\n"
-           "namespace travix::cli {\n"
+           "namespace travix::form {\n"
            "namespace {\n"
            "\n" +
            items + "\n" + controls +
@@ -77,7 +93,7 @@ QByteArray tableSource(const std::vector<FormWidget>& widgets, const QString& fo
            ";\n"
            "}\n"
            "\n"
-           "} // namespace travix::cli\n";
+           "} // namespace travix::form\n";
 }
 
 } // namespace travix::form

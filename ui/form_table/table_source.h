@@ -8,7 +8,8 @@
 #include <vector>
 
 // The C++ source of a form's widget table: the formControls() that
-// cli/form_facts.h declares, over one FormControl per widget.
+// ui/form_table/form_control.h declares, over one FormControl per widget,
+// each member written by name.
 namespace travix::form {
 
 QByteArray tableSource(const std::vector<FormWidget>& widgets, const QString& formName);

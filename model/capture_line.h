@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/field_layout.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +14,7 @@
 // "spi-1: 08 01 80"), in hexadecimal, most significant first. With
 // --protocol-decoder-samplenum the line starts with the transfer's samples,
 // "10-62 spi-1: 08 01 80".
-namespace travix::cli {
+namespace travix {
 
 struct CaptureWord {
     std::uint32_t word;
@@ -32,4 +34,4 @@ using CaptureReading = std::variant<CaptureWord, CaptureError>;
 // bits lost, and reading those 16 bits as a datagram would be a wrong word.
 std::optional<CaptureReading> readCaptureLine(std::string_view line);
 
-} // namespace travix::cli
+} // namespace travix

@@ -1,17 +1,19 @@
-#include "cli/input_lines.h"
+#include "model/input_lines.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace travix::cli {
+namespace travix {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-LineReader::LineReader(std::streambuf& source, std::function<void()> beforeWaiting)
-    : source_(source), beforeWaiting_(std::move(beforeWaiting)), block_(MaxLineLength) {}
+LineReader::LineReader(std::streambuf& source, std::function<void()> beforeWaiting,
+                       std::size_t maxLength)
+    : source_(source), maxLength_(maxLength), beforeWaiting_(std::move(beforeWaiting)),
+      block_(maxLength) {}
 
 bool LineReader::refill() {
     using Traits = std::streambuf::traits_type;
@@ -37,7 +39,7 @@ bool LineReader::refill() {
 
 void LineReader::keep(const char* begin, const char* end) {
     const auto size = static_cast<std::size_t>(end - begin);
-    const std::size_t room = MaxLineLength - std::min(MaxLineLength, partial_.size());
+    const std::size_t room = maxLength_ - std::min(maxLength_, partial_.size());
     partial_.append(begin, std::min(size, room));
     partialLength_ += size;
 }
@@ -80,4 +82,4 @@ bool LineReader::next(InputLine& line) {
     }
 }
 
-} // namespace travix::cli
+} // namespace travix

@@ -1,22 +1,25 @@
-#include "cli/encode_operands.h"
+#include "cli/setting_values.h"
 
-#include "cli/errors.h"
+#include "cli/commands.h"
 #include "cli/form_facts.h"
 #include "cli/typed_text.h"
 #include "model/datagram_decoding.h"
+#include "model/page_word.h"
 #include "model/setting_codes.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace travix::cli {
 namespace {
 
 constexpr char IndexMark = '#';
 constexpr std::string_view CodeMark = "code:";
-constexpr std::string_view SgcsConfDisplayName = "SGSCONF";
 
 bool namesSetting(const Setting& setting, std::string_view name) {
     return equalsIgnoringCase(name, setting.field) || equalsIgnoringCase(name, setting.control);
@@ -58,6 +61,18 @@ bool hasNumericCaption(std::span<const std::string_view> captions) {
                        [](std::string_view caption) { return !captionNumber(caption).empty(); });
 }
 
+// The same for a list setting, worked out once per list: decode asks it for
+// every code of every list before its first datagram.
+bool listHasNumericCaptions(const Setting& setting) {
+    static std::vector<std::pair<const char*, bool>> known;
+    for (const auto& [control, numeric] : known)
+        if (control == setting.control.data())
+            return numeric;
+    const bool numeric = hasNumericCaption(entryCaptions(setting));
+    known.emplace_back(setting.control.data(), numeric);
+    return numeric;
+}
+
 // The caption typed exactly, or in its caption key ("36 Clocks", "2 - 1.25us"),
 // or as its number alone ("36", "165").
 std::optional<int> captionIndex(std::span<const std::string_view> captions, std::string_view text) {
@@ -80,7 +95,10 @@ int parseListValue(const Setting& setting, std::string_view text) {
     const std::span<const std::string_view> captions = entryCaptions(setting);
     const bool numericCaptions = hasNumericCaption(captions);
     std::optional<int> index;
-    if (!text.empty() && text.front() == IndexMark)
+    // An empty value is no caption, though a caption's number may be empty.
+    if (trimmed(text).empty())
+        ;
+    else if (text.front() == IndexMark)
         index = parseInteger(text.substr(1));
     else if (const std::optional<int> byCaption = captionIndex(captions, text))
         return *byCaption;
@@ -180,28 +198,27 @@ int parseSettingValue(const FieldLayout& layout, std::string_view text) {
     return 0;
 }
 
-} // namespace
-
-std::optional<RegisterId> parseRegisterName(std::string_view name) {
-    for (RegisterId id : AllRegisters) {
-        if (equalsIgnoringCase(name, registerInfo(id).name))
-            return id;
-    }
-    if (equalsIgnoringCase(name, SgcsConfDisplayName))
-        return RegisterId::SgcsConf;
-    return std::nullopt;
+std::size_t slot(RegisterId id) {
+    return static_cast<std::size_t>(id);
 }
 
-std::string registerNameList() {
-    std::string list;
-    for (RegisterId id : AllRegisters) {
-        if (!list.empty())
-            list += ", ";
-        list += registerInfo(id).name;
-        if (id == RegisterId::SgcsConf)
-            list += " (or " + std::string(SgcsConfDisplayName) + ")";
-    }
-    return list;
+std::size_t indexOf(RegisterId id, std::string_view control) {
+    const std::span<const FieldLayout> layout = registerLayout(id);
+    const auto it = std::find_if(layout.begin(), layout.end(), [control](const FieldLayout& l) {
+        return l.setting.control == control;
+    });
+    if (it == layout.end())
+        throw std::logic_error("no setting " + std::string(control) + " in " +
+                               std::string(registerInfo(id).name));
+    return static_cast<std::size_t>(it - layout.begin());
+}
+
+} // namespace
+
+std::string valueText(const Setting& setting, int value) {
+    if (setting.kind == SettingKind::List && listHasNumericCaptions(setting))
+        return IndexMark + std::to_string(value);
+    return std::to_string(value);
 }
 
 SettingAssignment parseAssignment(RegisterId id, std::string_view text) {
@@ -222,6 +239,34 @@ SettingAssignment parseAssignment(std::string_view text) {
         throw UsageError("no register has a setting " + quoted(name) +
                          "; \"encode --help\" lists them all");
     return parseAssignment(*owner, text);
+}
+
+RegisterValues::RegisterValues() {
+    for (RegisterId id : AllRegisters)
+        values_[slot(id)] = initialValues(id);
+}
+
+void RegisterValues::set(RegisterId id, std::size_t index, int value) {
+    values_[slot(id)].at(index) = value;
+}
+
+void RegisterValues::set(std::string_view control, int value) {
+    RegisterId owner{};
+    if (!findLayout(control, &owner))
+        throw std::logic_error("no setting " + std::string(control));
+    set(owner, indexOf(owner, control), value);
+}
+
+int RegisterValues::value(RegisterId id, std::size_t index) const {
+    return values_[slot(id)].at(index);
+}
+
+void RegisterValues::load(const DecodedRegister& datagram) {
+    loadOntoPage(datagram, values_[slot(datagram.id)]);
+}
+
+RegisterWord RegisterValues::word(RegisterId id) const {
+    return composeWord(id, values_[slot(id)]);
 }
 
 } // namespace travix::cli

@@ -12,7 +12,7 @@
 // the start dropped, and the last line read whether or not it is ended.
 // Memory stays the same whatever the input's size: the input is read in
 // blocks, and a line is kept whole only up to MaxLineLength bytes.
-namespace travix::cli {
+namespace travix {
 
 struct InputLine {
     std::size_t number = 0; // 1 for the first line
@@ -29,7 +29,9 @@ class LineReader {
     // has at hand and may have to wait for more: the moment to hand out
     // what has been worked out so far, so that lines typed by hand or fed by
     // a slow capture are answered as they come.
-    explicit LineReader(std::streambuf& source, std::function<void()> beforeWaiting = {});
+    // A line is kept whole up to `maxLength` bytes.
+    explicit LineReader(std::streambuf& source, std::function<void()> beforeWaiting = {},
+                        std::size_t maxLength = MaxLineLength);
 
     // The next line; false at the end of the input. A source that cannot be
     // read throws (ReadError from the tool's own stream buffers).
@@ -40,6 +42,7 @@ class LineReader {
     void keep(const char* begin, const char* end);
 
     std::streambuf& source_;
+    std::size_t maxLength_;
     std::function<void()> beforeWaiting_;
     std::vector<char> block_;
     const char* position_ = nullptr;
@@ -51,4 +54,4 @@ class LineReader {
     bool skipLineFeed_ = false; // the last line ended with CR: an LF next belongs to it
 };
 
-} // namespace travix::cli
+} // namespace travix

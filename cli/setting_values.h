@@ -1,13 +1,19 @@
 #pragma once
 
+#include "model/datagram_decoding.h"
+#include "model/datagram_text.h"
 #include "model/register_words.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The operands of encode: a register's name and SETTING=VALUE pairs.
+// The settings as the tool reads and prints them: encode's operands, a
+// register's name and SETTING=VALUE pairs, and the values of all five
+// registers that they change.
 //
 // Registers are named DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF and DRVCONF in any
 // case, and SGSCONF, the register display's spelling, for SGCSCONF. A setting
@@ -24,10 +30,11 @@
 // Every failure is a UsageError whose message lists what would be accepted.
 namespace travix::cli {
 
-std::optional<RegisterId> parseRegisterName(std::string_view name);
-
-// "DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF (or SGSCONF), DRVCONF", for messages.
-std::string registerNameList();
+// A setting's value as the tool prints it, which reads back as the same
+// value: a number for a check box or a spin box and for a list whose
+// captions are no numbers, "#N" for a list whose captions are (MRES=2 is the
+// entry "2", index 1, so its index 2 is written "#2").
+std::string valueText(const Setting& setting, int value);
 
 struct SettingAssignment {
     RegisterId id;
@@ -41,5 +48,29 @@ SettingAssignment parseAssignment(RegisterId id, std::string_view text);
 // "SETTING=VALUE" for a setting of whichever register has it (each field and
 // control name belongs to one register only).
 SettingAssignment parseAssignment(std::string_view text);
+
+// The settings of all five registers, as the window's pages hold them: the
+// window's initial settings to start with, then settings given by name or
+// datagrams loaded as the window's decoder loads them.
+class RegisterValues {
+  public:
+    RegisterValues();
+
+    // index: the setting's position in registerLayout(id).
+    void set(RegisterId id, std::size_t index, int value);
+    // The setting of that control, in whichever register holds it.
+    void set(std::string_view control, int value);
+    int value(RegisterId id, std::size_t index) const;
+
+    // Every setting the datagram gives, as the window's page takes it
+    // (model/page_word.h); the settings of the chopper mode it does not
+    // select keep their values.
+    void load(const DecodedRegister& datagram);
+
+    RegisterWord word(RegisterId id) const;
+
+  private:
+    std::array<std::vector<int>, AllRegisters.size()> values_;
+};
 
 } // namespace travix::cli

@@ -1,9 +1,10 @@
-#include "cli/capture_lines.h"
+#include "model/capture_line.h"
 
-#include "cli/typed_text.h"
 #include "model/datagram_decoding.h"
+#include "model/datagram_text.h"
+#include "model/text_rules.h"
 
-namespace travix::cli {
+namespace travix {
 namespace {
 
 constexpr std::string_view InstancePrefix = "spi-";
@@ -59,12 +60,6 @@ std::size_t instanceLength(std::string_view line) {
     return range + colon + 1;
 }
 
-// The white space of typed_text's isSpace, here where every byte of a
-// million-line capture goes past it.
-bool isBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // The words after the instance, read in one pass: a capture is millions of
 // such lines, and the tool must keep up with the pipe that brings them.
 struct Tokens {
@@ -77,14 +72,14 @@ struct Tokens {
 Tokens tokensOf(std::string_view text) {
     Tokens tokens;
     for (std::size_t at = 0;;) {
-        while (at < text.size() && isBlank(text[at]))
+        while (at < text.size() && isSpace(text[at]))
             ++at;
         if (at == text.size())
             return tokens;
         const std::size_t start = at;
         std::uint32_t value = 0;
         bool hexadecimal = true;
-        for (; at < text.size() && !isBlank(text[at]); ++at) {
+        for (; at < text.size() && !isSpace(text[at]); ++at) {
             const int digit = hexDigitValue(text[at]);
             hexadecimal = hexadecimal && digit >= 0;
             value = value << 4 | static_cast<std::uint32_t>(digit & 0xF);
@@ -127,8 +122,7 @@ std::optional<CaptureReading> readCaptureLine(std::string_view line) {
         return transferOf(tokens);
     if (const std::optional<std::uint32_t> word = parseHexDatagram(tokens.first))
         return CaptureWord{*word};
-    return CaptureError{quoted(tokens.first) +
-                        " is not a datagram: expected hexadecimal digits, at most FFFFFFFF"};
+    return CaptureError{notADatagramMessage(tokens.first)};
 }
 
-} // namespace travix::cli
+} // namespace travix

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/datagram_reader.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The tool's side of the model's datagram reader: which reader a command's
+// options ask for, the inputs by name, and the messages and notes that name
+// the place of what they are about, the same for every command.
+namespace travix::cli {
+
+// The operand that names standard input.
+inline constexpr std::string_view StandardInputOperand = "-";
+// Standard input as messages name it: "standard input line 4: ...".
+inline constexpr std::string_view StandardInputName = "standard input";
+
+// The value of a --csv option: a column's header name or its number; a
+// UsageError for neither.
+CsvColumn csvColumnOption(std::string_view text);
+
+// The reader of a command's input lines: one column of CSV when --csv is
+// given, else every form of datagram line.
+DatagramReader inputReader(std::optional<std::string_view> csvOption);
+
+// A file's name as messages name it, in quotes.
+std::string fileSourceName(std::string_view path);
+
+// "travix-datagram: standard input line 4: message".
+void reportAt(std::ostream& err, const InputPlace& place, std::string_view message);
+// "travix-datagram: argument 2: note: message".
+void noteAt(std::ostream& err, const InputPlace& place, std::string_view message);
+// The note a datagram's reading carries, if any.
+void noteReading(std::ostream& err, const InputPlace& place, const LineDatagram& datagram);
+
+} // namespace travix::cli

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "model/datagram_text.h"
+#include "model/field_layout.h"
+#include "model/input_lines.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The one reader of datagram input, for every client: the lines of a file,
+// of standard input or of a register file, and the arguments of a command.
+// Each line is read by the first form of its input that takes it, with one
+// line loop (LineReader: LF, CR LF or CR, a byte-order mark dropped) and one
+// way to name the place of a line in messages and notes.
+namespace travix {
+
+// Where a text came from: "standard input line 4", "\"motor.travix\" line 2",
+// "argument 3".
+struct InputPlace {
+    enum class Kind { Line, Argument };
+    Kind kind = Kind::Line;
+    std::size_t number = 0; // 1 for the first
+    // The input a line is in, as a message names it; outlives the place.
+    std::string_view source;
+};
+
+std::string placeText(const InputPlace& place);
+
+// What a line holds.
+struct NoDatagram {}; // a blank line, a comment, a header
+
+struct LineDatagram {
+    DatagramText datagram;
+    std::string_view text; // the datagram as written, for its note
+    // The register a register-file line names; its word selects it.
+    std::optional<RegisterId> named;
+};
+
+struct SenseResistanceReading {
+    double ohms;
+};
+
+struct MalformedLine {
+    std::string message;
+    // The rest of the input cannot be read either (a header without the
+    // column asked for): reading stops here.
+    bool endsInput = false;
+};
+
+using LineReading = std::variant<NoDatagram, LineDatagram, SenseResistanceReading, MalformedLine>;
+
+// The note a datagram's reading carries, "" for none; the same text for every
+// client: "\"0b1000\" is read as hexadecimal 0B1000; ...".
+std::string noteOf(const LineDatagram& line);
+
+// The forms an input's lines may take:
+//   datagram     a datagram text alone: "080180", "0x94557", "0b1000..."
+//   display      the register display's line, "080183 10000000000110000011"
+//   register     a register file's line, "CHOPCONF 080180", "RSENSE 0.33",
+//                optionally followed by the word's binary text as encode
+//                prints all five words ("CHOPCONF  080183 1000...")
+//   capture      sigrok-cli's SPI decoder, "spi-1: 08 01 80" (capture_line.h)
+// White space around words and a "#" comment starting a word are no part of
+// any form.
+enum class InputForm {
+    DatagramLines, // every form above, mixed as they come: the tool's input
+    RegisterFile,  // register lines only: the window's Open
+};
+
+// A column of comma-separated values, fields optionally in double quotes (""
+// for a quote inside); the field holds a datagram text. With a name, the
+// first line that is not blank is the header that names the column; with a
+// number, a first line whose field is no datagram is the header.
+struct CsvColumn {
+    std::string name;       // the column's header text (any case), or empty
+    std::size_t number = 0; // 1 for the first column, when no name is given
+};
+
+// Reads lines one by one; lines come in input order, each once. A reading's
+// views point into the line, or into the reader for a CSV field in quotes,
+// and are valid until the next line is read.
+class DatagramReader {
+  public:
+    explicit DatagramReader(InputForm form);
+    explicit DatagramReader(CsvColumn column);
+
+    // One line without its end.
+    LineReading read(std::string_view line);
+
+  private:
+    LineReading readCsv(std::string_view line);
+    LineReading readCsvHeader(std::string_view line);
+    std::string csvColumnName() const;
+
+    InputForm form_;
+    std::optional<CsvColumn> csv_;
+    std::size_t csvIndex_ = 0;
+    bool seenFirstLine_ = false;
+    std::string field_; // the last quoted field read
+};
+
+// A datagram given as an argument: a datagram text with white space around.
+LineReading readDatagramArgument(std::string_view text);
+
+// A text held whole as a stream buffer, without a copy.
+class TextBuffer : public std::streambuf {
+  public:
+    explicit TextBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
+
+// Every line of `lines`, named after `sourceName`, read by `reader`; `take`
+// gets each line that holds something (a datagram, a resistance, why it is
+// malformed), as take(const InputPlace&, const LineReading&). A line the
+// LineReader cut is malformed. Reading stops at the input's end or after a
+// line whose reading ends the input. The one line loop of every client,
+// inline: a capture of millions of lines passes through it.
+template <typename Take>
+void readLines(LineReader& lines, std::string_view sourceName, DatagramReader& reader,
+               Take&& take) {
+    for (InputLine line; lines.next(line);) {
+        const InputPlace place{InputPlace::Kind::Line, line.number, sourceName};
+        if (line.cut()) [[unlikely]] {
+            take(place, LineReading(MalformedLine{"the line is longer than " +
+                                                  std::to_string(line.text.size()) + " bytes"}));
+            continue;
+        }
+        const LineReading reading = reader.read(line.text);
+        if (std::holds_alternative<NoDatagram>(reading))
+            continue;
+        take(place, reading);
+        if (const auto* malformed = std::get_if<MalformedLine>(&reading);
+            malformed && malformed->endsInput) [[unlikely]]
+            return;
+    }
+}
+
+// The lines of a stream; `beforeWaiting` as for LineReader.
+template <typename Take>
+void readLines(std::streambuf& source, std::string_view sourceName, DatagramReader& reader,
+               Take&& take, std::function<void()> beforeWaiting = {}) {
+    LineReader lines(source, std::move(beforeWaiting));
+    readLines(lines, sourceName, reader, take);
+}
+
+// The lines of a text held whole (a register file read from disk), kept
+// whole whatever their length.
+template <typename Take>
+void readLines(std::string_view text, std::string_view sourceName, DatagramReader& reader,
+               Take&& take) {
+    TextBuffer buffer(text);
+    LineReader lines(buffer, {}, std::max(LineReader::MaxLineLength, text.size()));
+    readLines(lines, sourceName, reader, take);
+}
+
+} // namespace travix

@@ -1,0 +1,32 @@
+#include "model/sense_resistance.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace travix {
+
+std::optional<double> parseSenseResistance(std::string_view text) {
+    double ohms = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, ohms);
+    if (error != std::errc() || stop != end || !std::isfinite(ohms) || !(ohms >= 0))
+        return std::nullopt;
+    return ohms;
+}
+
+std::optional<std::string> senseResistanceOutsideRange(double ohms) {
+    if (ohms >= LeastSenseResistance && ohms <= GreatestSenseResistance)
+        return std::nullopt;
+    return std::string(SenseResistanceName) + ' ' + senseResistanceText(ohms) +
+           " lies outside the range of RSense, " + senseResistanceText(LeastSenseResistance) +
+           " to " + senseResistanceText(GreatestSenseResistance) + " ohms";
+}
+
+std::string senseResistanceText(double ohms) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, ohms);
+    return std::string(digits, result.ptr);
+}
+
+} // namespace travix
