@@ -23,46 +23,52 @@ std::string ignoredBitsNote() {
     return "Bits 31.." + std::to_string(DatagramBits) + " are set; the chip ignores them.";
 }
 
-// One text per code of every setting, made once: every row a setting can
-// print is known before the first datagram, so printing one is a copy. The
+// One text per code of every setting, each made the first time it is
+// printed and copied after that: a stream prints a few hundred texts a
+// million times, a one-shot run a handful once, and making all of them
+// before the first datagram would cost that run more than its own work. The
 // texts are found by value (the values of a field's codes are a run of
 // integers under every code rule), which spares the code's computation.
 class PerSettingCode {
   public:
     using Make = std::function<std::string(const FieldLayout&, std::uint32_t code)>;
 
-    explicit PerSettingCode(const Make& make) {
-        for (RegisterId id : AllRegisters) {
-            for (const FieldLayout& layout : registerLayout(id)) {
-                const std::uint32_t codes = std::uint32_t{1} << settingCodeWidth(layout);
-                int least = settingValueOfCode(layout, 0);
-                for (std::uint32_t code = 1; code < codes; ++code)
-                    least = std::min(least, settingValueOfCode(layout, code));
-                const std::size_t first = texts_.size();
-                texts_.resize(first + codes);
-                for (std::uint32_t code = 0; code < codes; ++code)
-                    texts_[first + static_cast<std::size_t>(settingValueOfCode(layout, code) -
-                                                            least)] = make(layout, code);
-                starts_[index(id)].push_back({first, least});
-            }
-        }
-    }
+    explicit PerSettingCode(Make make) : make_(std::move(make)) {}
 
-    const std::string& at(RegisterId id, const Assignment& assignment) const {
-        const Start& start = starts_[index(id)][position(id, *assignment.layout)];
-        return texts_[start.first + static_cast<std::size_t>(assignment.value - start.least)];
+    const std::string& at(RegisterId id, const Assignment& assignment) {
+        const std::size_t position = positionOf(id, *assignment.layout);
+        std::vector<Texts>& texts = texts_[static_cast<std::size_t>(id)];
+        if (texts.empty())
+            texts.resize(registerLayout(id).size());
+        Texts& setting = texts[position];
+        if (setting.byValue.empty())
+            setting = textsOf(registerLayout(id)[position]);
+        std::string& text =
+            setting.byValue[static_cast<std::size_t>(assignment.value - setting.least)];
+        // Every text ends in a line end or a closing brace, so an empty one
+        // is one not made yet.
+        if (text.empty())
+            text = make_(*assignment.layout, settingCode(*assignment.layout, assignment.value));
+        return text;
     }
 
   private:
-    struct Start {
-        std::size_t first; // the text of the least value
-        int least;
+    // A setting's texts, by value from its least.
+    struct Texts {
+        int least = 0;
+        std::vector<std::string> byValue;
     };
 
-    static std::size_t index(RegisterId id) { return static_cast<std::size_t>(id); }
+    static Texts textsOf(const FieldLayout& layout) {
+        const std::uint32_t codes = std::uint32_t{1} << settingCodeWidth(layout);
+        int least = settingValueOfCode(layout, 0);
+        for (std::uint32_t code = 1; code < codes; ++code)
+            least = std::min(least, settingValueOfCode(layout, code));
+        return {least, std::vector<std::string>(codes)};
+    }
 
     // The setting's position in its register's layout.
-    static std::size_t position(RegisterId id, const FieldLayout& setting) {
+    static std::size_t positionOf(RegisterId id, const FieldLayout& setting) {
         const std::span<const FieldLayout> layout = registerLayout(id);
         const auto position = static_cast<std::size_t>(&setting - layout.data());
         if (position < layout.size())
@@ -75,8 +81,8 @@ class PerSettingCode {
                                         layout.begin());
     }
 
-    std::vector<std::string> texts_;
-    std::array<std::vector<Start>, AllRegisters.size()> starts_;
+    Make make_;
+    std::array<std::vector<Texts>, AllRegisters.size()> texts_;
 };
 
 std::string padded(std::string_view text, std::size_t width) {

@@ -1,19 +1,35 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 // Stream buffers straight on file descriptors, for the tool's standard
 // streams and the files it reads: large blocks, one system call per block,
 // and a failure thrown with its reason (ReadError, WriteError) instead of a
 // bare bad bit, so that the tool can say what went wrong and stop.
 namespace travix::cli {
+
+// A block of bytes left unwritten until used: a one-shot run writes one line
+// into its output block, and zeroing the rest would cost it more than all
+// its own work.
+class ByteBlock {
+  public:
+    explicit ByteBlock(std::size_t size)
+        : bytes_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+    char* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+
+  private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_;
+};
 
 class FdReadBuffer : public std::streambuf {
   public:
@@ -56,7 +72,7 @@ class FdWriteBuffer : public std::streambuf {
 
     int fd_;
     std::string name_;
-    std::vector<char> block_;
+    ByteBlock block_;
     std::size_t filled_ = 0;
 };
 
@@ -105,7 +121,7 @@ class OutputBuffer {
     }
 
     std::ostream& out_;
-    std::vector<char> bytes_;
+    ByteBlock bytes_;
     std::size_t filled_ = 0;
 };
 
