@@ -8,7 +8,8 @@ set(expected
     "${DATADIR}/travix-configurator/${FEATURE_PAGE}"
     "${DATADIR}/applications/${APP_ID}.desktop"
     "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
-    "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg")
+    "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg"
+    "${DATADIR}/bash-completion/completions/travix-datagram")
 set(missing)
 foreach(file IN LISTS expected)
     if(NOT EXISTS "${PREFIX}/${file}")
