@@ -1,0 +1,366 @@
+##
+## This file is part of the Travix Configurator.
+##
+## Copyright (C) 2026 The Travix Configurator developers
+##
+## Permission is hereby granted, free of charge, to any person obtaining a
+## copy of this software and associated documentation files (the "Software"),
+## to deal in the Software without restriction, including without limitation
+## the rights to use, copy, modify, merge, publish, distribute, sublicense,
+## and/or sell copies of the Software, and to permit persons to whom the
+## Software is furnished to do so, subject to the following conditions:
+##
+## The above copyright notice and this permission notice shall be included in
+## all copies or substantial portions of the Software.
+##
+## THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
+## IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
+## FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE
+## AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
+## LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING
+## FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER
+## DEALINGS IN THE SOFTWARE.
+##
+
+# The mechanism only: every layout, caption, flag and readout comes from the
+# generated module `tables`, written from the register model at build time.
+
+import sigrokdecode as srd
+from . import tables
+
+# Frames of the chip: a 20-bit datagram alone, or after 4 bits of padding.
+FRAME_BITS = (20, 24)
+# The datagram and the reply are as long: the last DATAGRAM_BITS bits clocked
+# in, the first DATAGRAM_BITS bits clocked out.
+UNIT = tables.DATAGRAM_BITS
+TOP = UNIT - 1
+
+ANN_WRITE, ANN_FIELD, ANN_REPLY, ANN_FLAG, ANN_READOUT, ANN_WARNING = range(6)
+
+UNKNOWN = 'unknown'
+
+def code_of(pieces, word):
+    code = 0
+    for lsb, mask, code_lsb, _, _ in pieces:
+        code |= ((word >> lsb) & mask) << code_lsb
+    return code
+
+def prepared_pieces(pieces):
+    # (word lsb, mask, code lsb, offset of its top bit, offset of its bottom
+    # bit), the offsets counted in clock order from the unit's first bit.
+    return tuple((lsb, (1 << width) - 1, code_lsb, TOP - (lsb + width - 1), TOP - lsb)
+                 for lsb, width, code_lsb in pieces)
+
+class Field:
+    '''A field of a write, with its annotation for each code.'''
+    __slots__ = ('pieces', 'anns')
+
+    def __init__(self, field):
+        name, pieces, texts = field
+        self.pieces = prepared_pieces(pieces)
+        self.anns = tuple([ANN_FIELD, [text, name]] for text in texts)
+
+class Form:
+    __slots__ = ('caption', 'chooser', 'lists')
+
+    def __init__(self, form, fields):
+        caption, chooser, lists = form
+        self.caption = caption
+        self.chooser = prepared_pieces(chooser) if chooser else None
+        self.lists = tuple(tuple(fields.setdefault(id(f), Field(f)) for f in fields_of)
+                           for fields_of in lists)
+
+    def fields(self, word):
+        return self.lists[code_of(self.chooser, word)] if self.chooser else self.lists[0]
+
+def prepared_registers():
+    fields = {}
+    return tuple((name, tuple(Form(form, fields) for form in forms))
+                 for name, forms in tables.REGISTERS)
+
+REGISTERS = prepared_registers()
+
+def flag_anns():
+    anns = []
+    for name, bit, description in tables.FLAGS:
+        anns.append((bit, TOP - bit,
+                     ([ANN_FLAG, ['%s=0' % name, name]],
+                      [ANN_FLAG, ['%s=1 %s' % (name, description), '%s=1' % name, name]])))
+    return tuple(anns)
+
+FLAG_ANNS = flag_anns()
+FLAG_BITS = max(bit for _, bit, _ in tables.FLAGS) + 1
+
+def raised_texts():
+    # The raised flags' names by the reply's flag bits, from the top bit down
+    # as they appear on the wire.
+    by_bit = sorted(tables.FLAGS, key=lambda flag: -flag[1])
+    return tuple(' '.join(name for name, bit, _ in by_bit if flags >> bit & 1)
+                 for flags in range(1 << FLAG_BITS))
+
+RAISED = raised_texts()
+
+def readouts():
+    prepared = []
+    for caption, fields in tables.READOUTS:
+        prepared.append((caption, tuple(
+            (name, lsb, (1 << width) - 1, value_lsb, TOP - (lsb + width - 1), TOP - lsb)
+            for name, lsb, width, value_lsb, _ in fields)))
+    return tuple(prepared)
+
+READOUTS = readouts()
+# The readout's bits: from the lowest bit any readout uses to the top.
+READOUT_LSB = min(lsb for _, fields in tables.READOUTS for _, lsb, _, _, _ in fields)
+
+def conversation_field(field):
+    pieces, values = field
+    return prepared_pieces(pieces), values
+
+RDSEL_FIELD = conversation_field(tables.RDSEL)
+SDOFF_FIELD = conversation_field(tables.SDOFF)
+RDSEL_VALUES = tuple(range(len(tables.READOUTS)))
+
+def option_value(text, values):
+    '''The option's value, None for unknown; raises ValueError for a bad one.'''
+    if text == UNKNOWN:
+        return None
+    if text in tuple(str(v) for v in values):
+        return int(text)
+    raise ValueError(text)
+
+class Decoder(srd.Decoder):
+    api_version = 3
+    id = 'travix'
+    name = 'Travix'
+    longname = 'Travix stepper-motor driver (tables %s)' % tables.VERSION
+    desc = 'Register writes, their settings and the replies of a Travix driver chip.'
+    license = 'mit'
+    inputs = ['spi']
+    outputs = []
+    tags = ['Embedded/industrial']
+    options = (
+        {'id': 'rdsel', 'desc': 'RDSEL in effect at the start',
+            'default': UNKNOWN, 'values': (UNKNOWN,) + tuple(str(v) for v in RDSEL_VALUES)},
+        {'id': 'sdoff', 'desc': 'SDOFF in effect at the start',
+            'default': UNKNOWN, 'values': (UNKNOWN, '0', '1')},
+    )
+    annotations = (
+        ('write', 'Register write'),
+        ('field', 'Setting of a write'),
+        ('reply', 'Reply of the chip'),
+        ('flag', 'Status flag of a reply'),
+        ('readout', 'Readout of a reply'),
+        ('warning', 'Warning'),
+    )
+    annotation_rows = (
+        ('writes', 'Writes', (ANN_WRITE,)),
+        ('fields', 'Fields', (ANN_FIELD,)),
+        ('replies', 'Replies', (ANN_REPLY,)),
+        ('reply-fields', 'Reply fields', (ANN_FLAG, ANN_READOUT)),
+        ('warnings', 'Warnings', (ANN_WARNING,)),
+    )
+    binary = (
+        ('datagram', 'MOSI datagrams, 3 bytes each, big-endian'),
+    )
+
+    def __init__(self):
+        # libsigrokdecode 0.5.3 does not call reset() before decoding.
+        self.reset()
+
+    def reset(self):
+        self.words = []
+        self.no_cs = False
+        self.capture_start = None
+        self.rdsel = None
+        self.sdoff = None
+        self.told = set()
+        self.pending = []
+
+    def start(self):
+        self.out_ann = self.register(srd.OUTPUT_ANN)
+        self.out_binary = self.register(srd.OUTPUT_BINARY)
+        # An option's value is checked here: 0.5.3 checks its type only.
+        for key, values, attr in (('rdsel', RDSEL_VALUES, 'rdsel'), ('sdoff', (0, 1), 'sdoff')):
+            text = self.options.get(key, UNKNOWN)
+            try:
+                setattr(self, attr, option_value(text, values))
+            except ValueError:
+                self.pending.append('Option %s "%s" is not one of %s: taken as unknown.'
+                                    % (key, text, ', '.join((UNKNOWN,) + tuple(map(str, values)))))
+
+    def decode(self, ss, es, data):
+        # An exception would end the whole decode session: none leaves here.
+        try:
+            self.handle(ss, es, data)
+        except Exception as error:
+            self.words = []
+            self.rdsel = self.sdoff = None
+            try:
+                self.warn(ss, es, 'Decoder fault (%s: %s): this part is skipped; RDSEL and '
+                          'SDOFF are unknown until a DRVCONF.' % (type(error).__name__, error))
+            except Exception:
+                pass
+
+    def handle(self, ss, es, data):
+        ptype = data[0]
+        if self.pending:
+            for text in self.pending:
+                self.warn(ss, es, text)
+            self.pending = []
+        if ptype == 'BITS':
+            if self.no_cs:
+                self.once(ss, es, 'no-cs', 'No CS# channel: transfers cannot be told apart, '
+                          'so nothing is decoded. Give the spi decoder its CS# channel.')
+            else:
+                self.words.append((data[1], data[2]))
+        elif ptype == 'TRANSFER':
+            words, self.words = self.words, []
+            self.transfer(ss, es, words)
+        elif ptype == 'CS-CHANGE' and data[1] is None:
+            if data[2] is None:
+                self.no_cs = True
+            else:
+                self.capture_start = ss
+
+    def put_ann(self, ss, es, ann):
+        self.put(ss, es, self.out_ann, ann)
+
+    def warn(self, ss, es, text):
+        self.put(ss, es, self.out_ann, [ANN_WARNING, [text]])
+
+    def once(self, ss, es, key, text):
+        if key not in self.told:
+            self.told.add(key)
+            self.warn(ss, es, text)
+
+    def forget_state(self, ss, es, why):
+        known = self.rdsel is not None or self.sdoff is not None
+        self.rdsel = self.sdoff = None
+        if known:
+            why += ' RDSEL and SDOFF are unknown until the next DRVCONF.'
+        self.warn(ss, es, why)
+
+    def transfer(self, ss, es, words):
+        if not words:
+            self.forget_state(ss, es, 'CS# asserted without a whole word of the spi decoder: '
+                              'nothing to decode.')
+            return
+        mosi_words = [w[0] for w in words]
+        miso_words = [w[1] for w in words]
+        have_mosi = all(w is not None for w in mosi_words)
+        have_miso = all(w is not None for w in miso_words)
+        if not have_mosi:
+            self.once(ss, es, 'no-mosi', 'No MOSI channel: writes are not decoded, so RDSEL '
+                      'and SDOFF are unknown after each transfer.')
+        if not have_miso:
+            self.once(ss, es, 'no-miso', 'No MISO channel: replies are not decoded.')
+        side = mosi_words if have_mosi else miso_words if have_miso else None
+        if side is None:
+            self.forget_state(ss, es, 'Neither MOSI nor MISO bits: nothing to decode.')
+            return
+        word_size = len(side[0])
+        mosi = self.clock_order(mosi_words) if have_mosi else None
+        miso = self.clock_order(miso_words) if have_miso else None
+        bits = mosi or miso
+        count = len(bits)
+        cut_start = ss == self.capture_start
+
+        if count < UNIT:
+            self.forget_state(ss, es, 'Frame of %d bits: a datagram has %d. Not decoded.'
+                              % (count, UNIT))
+            return
+        if have_miso and not cut_start:
+            self.reply(miso)
+        elif cut_start:
+            self.warn(ss, es, 'Transfer under way when the capture starts: its reply is not '
+                      'decoded.')
+        if not have_mosi:
+            self.rdsel = self.sdoff = None
+            return
+        if not self.whole(bits, count, word_size, es, cut_start):
+            self.forget_state(ss, es, 'Frame of %d bits at word size %d: the spi decoder drops '
+                              'a word left incomplete at CS# release, so the frame may be '
+                              'longer and its datagram is not decoded. Use word size 4 (or 1).'
+                              % (count, word_size))
+            return
+        self.write(mosi, count - UNIT)
+
+    @staticmethod
+    def clock_order(words):
+        bits = []
+        for word in words:
+            bits.extend(reversed(word))
+        return bits
+
+    @staticmethod
+    def whole(bits, count, word_size, end, cut_start):
+        '''Whether the frame ends with its last whole word.'''
+        if word_size == 1:
+            return True
+        # The frames the chip takes: none can have lost the end of a word.
+        if not cut_start and not any(count < n < count + word_size for n in FRAME_BITS):
+            return True
+        # Or CS# was released before another clock edge could sample a bit.
+        period = min(bits[i + 1][1] - bits[i][1] for i in range(count - 1))
+        return end - bits[-1][1] < period
+
+    def reply(self, miso):
+        word = 0
+        for bit in miso[:UNIT]:
+            word = (word << 1) | bit[0]
+        raised = RAISED[word & ((1 << FLAG_BITS) - 1)]
+        text = '%06X %s' % (word, raised) if raised else '%06X' % word
+        self.put_ann(miso[0][1], miso[TOP][2], [ANN_REPLY, [
+            'Reply ' + text if raised else 'Reply %06X no flags' % word, text, '%06X' % word,
+            'R']])
+        for bit, offset, anns in FLAG_ANNS:
+            self.put_ann(miso[offset][1], miso[offset][2], anns[word >> bit & 1])
+        span_ss, span_es = miso[0][1], miso[TOP - READOUT_LSB][2]
+        if self.rdsel is None:
+            self.put_ann(span_ss, span_es, [ANN_READOUT, [
+                'Readout unknown: RDSEL is not known before a DRVCONF (option rdsel)',
+                'Readout unknown', '?']])
+            return
+        caption, fields = READOUTS[self.rdsel]
+        if not fields:
+            self.put_ann(span_ss, span_es, [ANN_READOUT, [
+                'No readout: RDSEL %d %s' % (self.rdsel, caption), 'No readout', '-']])
+        for name, lsb, mask, value_lsb, top, bottom in fields:
+            value = ((word >> lsb) & mask) << value_lsb
+            self.put_ann(miso[top][1], miso[bottom][2],
+                         [ANN_READOUT, ['%s=%d' % (name, value), name]])
+
+    def write(self, mosi, first):
+        word = 0
+        for bit in mosi[first:]:
+            word = (word << 1) | bit[0]
+        ss, es = mosi[first][1], mosi[-1][2]
+        self.put(ss, es, self.out_binary, [0, word.to_bytes(3, 'big')])
+        selected = tables.REGISTER_BY_SELECTOR[word >> tables.SELECTOR_LSB]
+        if selected is None:
+            self.put_ann(ss, es, [ANN_WRITE, ['%06X selects no register' % word,
+                                              '%06X' % word, '?']])
+            return
+        name, forms = REGISTERS[selected]
+        if len(forms) == 1:
+            form = forms[0]
+        elif self.sdoff is None:
+            self.put_ann(ss, es, [ANN_WRITE, ['%s %06X form unknown' % (name, word),
+                                              '%s %06X' % (name, word), name, name[0]]])
+            self.warn(ss, es, '%s form unknown: SDOFF is not known before a DRVCONF, so the '
+                      'settings are not read (option sdoff).' % name)
+            return
+        else:
+            form = forms[self.sdoff]
+        texts = ['%s %06X' % (name, word), name, name[0]]
+        if form.caption:
+            texts.insert(0, '%s %06X %s' % (name, word, form.caption))
+        self.put_ann(ss, es, [ANN_WRITE, texts])
+        for field in form.fields(word):
+            code = code_of(field.pieces, word)
+            ann = field.anns[code]
+            for _, _, _, top, bottom in field.pieces:
+                self.put_ann(mosi[first + top][1], mosi[first + bottom][2], ann)
+        if selected == tables.CONVERSATION_REGISTER:
+            self.rdsel = RDSEL_FIELD[1][code_of(RDSEL_FIELD[0], word)]
+            self.sdoff = SDOFF_FIELD[1][code_of(SDOFF_FIELD[0], word)]
