@@ -185,7 +185,7 @@ class Decoder(srd.Decoder):
             try:
                 setattr(self, attr, option_value(text, values))
             except ValueError:
-                self.pending.append('Option %s "%s" is not one of %s: taken as unknown.'
+                self.pending.append('Option %s=%s is not one of %s: taken as unknown.'
                                     % (key, text, ', '.join((UNKNOWN,) + tuple(map(str, values)))))
 
     def decode(self, ss, es, data):
@@ -265,25 +265,25 @@ class Decoder(srd.Decoder):
         count = len(bits)
         cut_start = ss == self.capture_start
 
-        if count < UNIT:
+        whole = self.whole(bits, count, word_size, es, cut_start)
+        if count >= UNIT:
+            if cut_start:
+                self.warn(ss, es, 'Transfer under way when the capture starts: its reply is '
+                          'not decoded.')
+            elif have_miso:
+                self.reply(miso)
+        if not whole:
+            self.forget_state(ss, es, 'Frame of %d bits in words of %d: the spi decoder drops '
+                              'a word left incomplete at CS# release, so the frame may be '
+                              'longer; its datagram is not decoded. Use word size 4 (or 1).'
+                              % (count, word_size))
+        elif count < UNIT:
             self.forget_state(ss, es, 'Frame of %d bits: a datagram has %d. Not decoded.'
                               % (count, UNIT))
-            return
-        if have_miso and not cut_start:
-            self.reply(miso)
-        elif cut_start:
-            self.warn(ss, es, 'Transfer under way when the capture starts: its reply is not '
-                      'decoded.')
-        if not have_mosi:
+        elif not have_mosi:
             self.rdsel = self.sdoff = None
-            return
-        if not self.whole(bits, count, word_size, es, cut_start):
-            self.forget_state(ss, es, 'Frame of %d bits at word size %d: the spi decoder drops '
-                              'a word left incomplete at CS# release, so the frame may be '
-                              'longer and its datagram is not decoded. Use word size 4 (or 1).'
-                              % (count, word_size))
-            return
-        self.write(mosi, count - UNIT)
+        else:
+            self.write(mosi, count - UNIT)
 
     @staticmethod
     def clock_order(words):
