@@ -184,7 +184,7 @@ class Decoder(srd.Decoder):
             text = self.options.get(key, UNKNOWN)
             try:
                 setattr(self, attr, option_value(text, values))
-            except ValueError:
+            except Exception:
                 self.pending.append('Option %s=%s is not one of %s: taken as unknown.'
                                     % (key, text, ', '.join((UNKNOWN,) + tuple(map(str, values)))))
 
