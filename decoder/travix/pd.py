@@ -51,6 +51,14 @@ def prepared_pieces(pieces):
     return tuple((lsb, (1 << width) - 1, code_lsb, TOP - (lsb + width - 1), TOP - lsb)
                  for lsb, width, code_lsb in pieces)
 
+def narrowing(*texts):
+    '''The texts longest first, as PulseView takes the first that fits.'''
+    unique = []
+    for text in texts:
+        if text not in unique:
+            unique.append(text)
+    return sorted(unique, key=len, reverse=True)
+
 class Field:
     '''A field of a write, with its annotation for each code.'''
     __slots__ = ('pieces', 'anns')
@@ -58,7 +66,8 @@ class Field:
     def __init__(self, field):
         name, pieces, texts = field
         self.pieces = prepared_pieces(pieces)
-        self.anns = tuple([ANN_FIELD, [text, name]] for text in texts)
+        self.anns = tuple([ANN_FIELD, narrowing(text, name, text.split('=', 1)[1])]
+                          for text in texts)
 
 class Form:
     __slots__ = ('caption', 'chooser', 'lists')
@@ -84,8 +93,9 @@ def flag_anns():
     anns = []
     for name, bit, description in tables.FLAGS:
         anns.append((bit, TOP - bit,
-                     ([ANN_FLAG, ['%s=0' % name, name]],
-                      [ANN_FLAG, ['%s=1 %s' % (name, description), '%s=1' % name, name]])))
+                     ([ANN_FLAG, narrowing('%s=0' % name, name, '0')],
+                      [ANN_FLAG, narrowing('%s=1 %s' % (name, description), '%s=1' % name,
+                                           name, '1')])))
     return tuple(anns)
 
 FLAG_ANNS = flag_anns()
@@ -328,7 +338,7 @@ class Decoder(srd.Decoder):
         for name, lsb, mask, value_lsb, top, bottom in fields:
             value = ((word >> lsb) & mask) << value_lsb
             self.put_ann(miso[top][1], miso[bottom][2],
-                         [ANN_READOUT, ['%s=%d' % (name, value), name]])
+                         [ANN_READOUT, narrowing('%s=%d' % (name, value), name, str(value))])
 
     def write(self, mosi, first):
         word = 0

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -187,9 +188,13 @@ void expectReply(const travix::DecodedReply& reply, const std::vector<Annotation
     std::vector<std::string> readout;
     for (std::size_t i = 1; i < annotations.size(); ++i) {
         const Annotation& annotation = annotations[i];
-        if (annotation.annotationClass == "flag")
-            flagTexts.insert(annotation.texts.at(annotation.texts.size() - 2));
-        else
+        if (annotation.annotationClass == "flag") {
+            static const std::regex nameAndValue("[A-Z0-9]+=[01]");
+            for (const std::string& text : annotation.texts) {
+                if (std::regex_match(text, nameAndValue))
+                    flagTexts.insert(text);
+            }
+        } else
             readout.push_back(annotation.texts.at(0));
     }
     EXPECT_EQ(flagTexts, flags);
