@@ -61,11 +61,13 @@ def narrowing(*texts):
 
 class Field:
     '''A field of a write, with its annotation for each code.'''
-    __slots__ = ('pieces', 'anns')
+    __slots__ = ('pieces', 'single', 'anns')
 
     def __init__(self, field):
         name, pieces, texts = field
         self.pieces = prepared_pieces(pieces)
+        # Most fields are one run of bits: their code is read in one step.
+        self.single = self.pieces[0][:2] if len(pieces) == 1 and not pieces[0][2] else None
         self.anns = tuple([ANN_FIELD, narrowing(text, name, text.split('=', 1)[1])]
                           for text in texts)
 
@@ -78,9 +80,6 @@ class Form:
         self.chooser = prepared_pieces(chooser) if chooser else None
         self.lists = tuple(tuple(fields.setdefault(id(f), Field(f)) for f in fields_of)
                            for fields_of in lists)
-
-    def fields(self, word):
-        return self.lists[code_of(self.chooser, word)] if self.chooser else self.lists[0]
 
 def prepared_registers():
     fields = {}
@@ -100,6 +99,7 @@ def flag_anns():
 
 FLAG_ANNS = flag_anns()
 FLAG_BITS = max(bit for _, bit, _ in tables.FLAGS) + 1
+FLAG_MASK = (1 << FLAG_BITS) - 1
 
 def raised_texts():
     # The raised flags' names by the reply's flag bits, from the top bit down
@@ -111,21 +111,31 @@ def raised_texts():
 RAISED = raised_texts()
 
 def readouts():
+    # By RDSEL: (caption, fields), a field (lsb, mask, offset of its top bit,
+    # offset of its bottom bit, annotation by the code in its bits).
     prepared = []
     for caption, fields in tables.READOUTS:
         prepared.append((caption, tuple(
-            (name, lsb, (1 << width) - 1, value_lsb, TOP - (lsb + width - 1), TOP - lsb)
+            (lsb, (1 << width) - 1, TOP - (lsb + width - 1), TOP - lsb,
+             tuple([ANN_READOUT, narrowing('%s=%d' % (name, code << value_lsb), name,
+                                           str(code << value_lsb))]
+                   for code in range(1 << width)))
             for name, lsb, width, value_lsb, _ in fields)))
     return tuple(prepared)
 
 READOUTS = readouts()
 # The readout's bits: from the lowest bit any readout uses to the top.
 READOUT_LSB = min(lsb for _, fields in tables.READOUTS for _, lsb, _, _, _ in fields)
+READOUT_UNKNOWN = [ANN_READOUT, ['Readout unknown: RDSEL is not known before a DRVCONF '
+                                 '(option rdsel)', 'Readout unknown', '?']]
 
 def conversation_field(field):
     pieces, values = field
     return prepared_pieces(pieces), values
 
+REGISTER_BY_SELECTOR = tables.REGISTER_BY_SELECTOR
+SELECTOR_LSB = tables.SELECTOR_LSB
+CONVERSATION_REGISTER = tables.CONVERSATION_REGISTER
 RDSEL_FIELD = conversation_field(tables.RDSEL)
 SDOFF_FIELD = conversation_field(tables.SDOFF)
 RDSEL_VALUES = tuple(range(len(tables.READOUTS)))
@@ -213,17 +223,20 @@ class Decoder(srd.Decoder):
 
     def handle(self, ss, es, data):
         ptype = data[0]
-        if self.pending:
-            for text in self.pending:
-                self.warn(ss, es, text)
-            self.pending = []
         if ptype == 'BITS':
             if self.no_cs:
                 self.once(ss, es, 'no-cs', 'No CS# channel: transfers cannot be told apart, '
                           'so nothing is decoded. Give the spi decoder its CS# channel.')
             else:
                 self.words.append((data[1], data[2]))
-        elif ptype == 'TRANSFER':
+            return
+        if ptype == 'DATA':
+            return
+        if self.pending:
+            for text in self.pending:
+                self.warn(ss, es, text)
+            self.pending = []
+        if ptype == 'TRANSFER':
             words, self.words = self.words, []
             self.transfer(ss, es, words)
         elif ptype == 'CS-CHANGE' and data[1] is None:
@@ -231,9 +244,6 @@ class Decoder(srd.Decoder):
                 self.no_cs = True
             else:
                 self.capture_start = ss
-
-    def put_ann(self, ss, es, ann):
-        self.put(ss, es, self.out_ann, ann)
 
     def warn(self, ss, es, text):
         self.put(ss, es, self.out_ann, [ANN_WARNING, [text]])
@@ -255,27 +265,24 @@ class Decoder(srd.Decoder):
             self.forget_state(ss, es, 'CS# asserted without a whole word of the spi decoder: '
                               'nothing to decode.')
             return
-        mosi_words = [w[0] for w in words]
-        miso_words = [w[1] for w in words]
-        have_mosi = all(w is not None for w in mosi_words)
-        have_miso = all(w is not None for w in miso_words)
+        # The spi decoder gives each channel's bits, or None, for every word alike.
+        have_mosi = words[0][0] is not None
+        have_miso = words[0][1] is not None
         if not have_mosi:
             self.once(ss, es, 'no-mosi', 'No MOSI channel: writes are not decoded, so RDSEL '
                       'and SDOFF are unknown after each transfer.')
         if not have_miso:
             self.once(ss, es, 'no-miso', 'No MISO channel: replies are not decoded.')
-        side = mosi_words if have_mosi else miso_words if have_miso else None
-        if side is None:
+        if not have_mosi and not have_miso:
             self.forget_state(ss, es, 'Neither MOSI nor MISO bits: nothing to decode.')
             return
-        word_size = len(side[0])
-        mosi = self.clock_order(mosi_words) if have_mosi else None
-        miso = self.clock_order(miso_words) if have_miso else None
+        mosi = [bit for word in words for bit in reversed(word[0])] if have_mosi else None
+        miso = [bit for word in words for bit in reversed(word[1])] if have_miso else None
         bits = mosi or miso
         count = len(bits)
         cut_start = ss == self.capture_start
 
-        whole = self.whole(bits, count, word_size, es, cut_start)
+        whole = self.whole(bits, count, len(words[0][0 if have_mosi else 1]), es, cut_start)
         if count >= UNIT:
             if cut_start:
                 self.warn(ss, es, 'Transfer under way when the capture starts: its reply is '
@@ -286,7 +293,7 @@ class Decoder(srd.Decoder):
             self.forget_state(ss, es, 'Frame of %d bits in words of %d: the spi decoder drops '
                               'a word left incomplete at CS# release, so the frame may be '
                               'longer; its datagram is not decoded. Use word size 4 (or 1).'
-                              % (count, word_size))
+                              % (count, len(words[0][0 if have_mosi else 1])))
         elif count < UNIT:
             self.forget_state(ss, es, 'Frame of %d bits: a datagram has %d. Not decoded.'
                               % (count, UNIT))
@@ -294,13 +301,6 @@ class Decoder(srd.Decoder):
             self.rdsel = self.sdoff = None
         else:
             self.write(mosi, count - UNIT)
-
-    @staticmethod
-    def clock_order(words):
-        bits = []
-        for word in words:
-            bits.extend(reversed(word))
-        return bits
 
     @staticmethod
     def whole(bits, count, word_size, end, cut_start):
@@ -318,59 +318,65 @@ class Decoder(srd.Decoder):
         word = 0
         for bit in miso[:UNIT]:
             word = (word << 1) | bit[0]
-        raised = RAISED[word & ((1 << FLAG_BITS) - 1)]
-        text = '%06X %s' % (word, raised) if raised else '%06X' % word
-        self.put_ann(miso[0][1], miso[TOP][2], [ANN_REPLY, [
-            'Reply ' + text if raised else 'Reply %06X no flags' % word, text, '%06X' % word,
-            'R']])
+        put, out = self.put, self.out_ann
+        raised = RAISED[word & FLAG_MASK]
+        if raised:
+            text = '%06X %s' % (word, raised)
+            texts = ['Reply ' + text, text, text[:6], 'R']
+        else:
+            text = '%06X' % word
+            texts = ['Reply %s no flags' % text, text, 'R']
+        put(miso[0][1], miso[TOP][2], out, [ANN_REPLY, texts])
         for bit, offset, anns in FLAG_ANNS:
-            self.put_ann(miso[offset][1], miso[offset][2], anns[word >> bit & 1])
-        span_ss, span_es = miso[0][1], miso[TOP - READOUT_LSB][2]
+            at = miso[offset]
+            put(at[1], at[2], out, anns[word >> bit & 1])
         if self.rdsel is None:
-            self.put_ann(span_ss, span_es, [ANN_READOUT, [
-                'Readout unknown: RDSEL is not known before a DRVCONF (option rdsel)',
-                'Readout unknown', '?']])
+            put(miso[0][1], miso[TOP - READOUT_LSB][2], out, READOUT_UNKNOWN)
             return
         caption, fields = READOUTS[self.rdsel]
         if not fields:
-            self.put_ann(span_ss, span_es, [ANN_READOUT, [
+            put(miso[0][1], miso[TOP - READOUT_LSB][2], out, [ANN_READOUT, [
                 'No readout: RDSEL %d %s' % (self.rdsel, caption), 'No readout', '-']])
-        for name, lsb, mask, value_lsb, top, bottom in fields:
-            value = ((word >> lsb) & mask) << value_lsb
-            self.put_ann(miso[top][1], miso[bottom][2],
-                         [ANN_READOUT, narrowing('%s=%d' % (name, value), name, str(value))])
+        for lsb, mask, top, bottom, anns in fields:
+            put(miso[top][1], miso[bottom][2], out, anns[(word >> lsb) & mask])
 
     def write(self, mosi, first):
         word = 0
         for bit in mosi[first:]:
             word = (word << 1) | bit[0]
+        put, out = self.put, self.out_ann
         ss, es = mosi[first][1], mosi[-1][2]
-        self.put(ss, es, self.out_binary, [0, word.to_bytes(3, 'big')])
-        selected = tables.REGISTER_BY_SELECTOR[word >> tables.SELECTOR_LSB]
+        put(ss, es, self.out_binary, [0, word.to_bytes(3, 'big')])
+        selected = REGISTER_BY_SELECTOR[word >> SELECTOR_LSB]
         if selected is None:
-            self.put_ann(ss, es, [ANN_WRITE, ['%06X selects no register' % word,
-                                              '%06X' % word, '?']])
+            put(ss, es, out, [ANN_WRITE, ['%06X selects no register' % word, '%06X' % word, '?']])
             return
         name, forms = REGISTERS[selected]
         if len(forms) == 1:
             form = forms[0]
         elif self.sdoff is None:
-            self.put_ann(ss, es, [ANN_WRITE, ['%s %06X form unknown' % (name, word),
-                                              '%s %06X' % (name, word), name, name[0]]])
+            put(ss, es, out, [ANN_WRITE, ['%s %06X form unknown' % (name, word),
+                                          '%s %06X' % (name, word), name, name[0]]])
             self.warn(ss, es, '%s form unknown: SDOFF is not known before a DRVCONF, so the '
                       'settings are not read (option sdoff).' % name)
             return
         else:
             form = forms[self.sdoff]
-        texts = ['%s %06X' % (name, word), name, name[0]]
         if form.caption:
-            texts.insert(0, '%s %06X %s' % (name, word, form.caption))
-        self.put_ann(ss, es, [ANN_WRITE, texts])
-        for field in form.fields(word):
-            code = code_of(field.pieces, word)
-            ann = field.anns[code]
+            texts = ['%s %06X %s' % (name, word, form.caption), '%s %06X' % (name, word), name,
+                     name[0]]
+        else:
+            texts = ['%s %06X' % (name, word), name, name[0]]
+        put(ss, es, out, [ANN_WRITE, texts])
+        for field in (form.lists[code_of(form.chooser, word)] if form.chooser else
+                      form.lists[0]):
+            single = field.single
+            if single:
+                ann = field.anns[(word >> single[0]) & single[1]]
+            else:
+                ann = field.anns[code_of(field.pieces, word)]
             for _, _, _, top, bottom in field.pieces:
-                self.put_ann(mosi[first + top][1], mosi[first + bottom][2], ann)
-        if selected == tables.CONVERSATION_REGISTER:
+                put(mosi[first + top][1], mosi[first + bottom][2], out, ann)
+        if selected == CONVERSATION_REGISTER:
             self.rdsel = RDSEL_FIELD[1][code_of(RDSEL_FIELD[0], word)]
             self.sdoff = SDOFF_FIELD[1][code_of(SDOFF_FIELD[0], word)]
