@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path output = argv[2];
+    std::filesystem::path partial = output;
+    partial += ".partial";
     try {
         const std::string source = travix::decoder_tables::tableModule(
             argv[1], [](const travix::Setting& setting, int index) -> std::optional<std::string> {
@@ -33,17 +36,17 @@ int main(int argc, char** argv) {
                     return std::string(*entry);
                 return std::nullopt;
             });
-        std::filesystem::path partial = output;
-        partial += ".partial";
         {
             std::ofstream out(partial, std::ios::binary | std::ios::trunc);
             out << source;
             out.close();
             if (!out)
-                return fail("cannot write " + partial.string());
+                throw std::runtime_error("cannot write " + partial.string());
         }
         std::filesystem::rename(partial, output);
     } catch (const std::exception& error) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
         return fail(output.string() + ": " + error.what());
     }
     return 0;
