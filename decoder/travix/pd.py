@@ -25,11 +25,15 @@
 # The mechanism only: every layout, caption, flag and readout comes from the
 # generated module `tables`, written from the register model at build time.
 
+from operator import itemgetter
 import sigrokdecode as srd
 from . import tables
 
 # Frames of the chip: a 20-bit datagram alone, or after 4 bits of padding.
 FRAME_BITS = (20, 24)
+# By (bits seen, word size): whether no frame of the chip is a few bits
+# longer, so that the spi decoder cannot have dropped the end of one.
+WHOLE_BY_LENGTH = {}
 # The datagram and the reply are as long: the last DATAGRAM_BITS bits clocked
 # in, the first DATAGRAM_BITS bits clocked out.
 UNIT = tables.DATAGRAM_BITS
@@ -38,6 +42,15 @@ TOP = UNIT - 1
 ANN_WRITE, ANN_FIELD, ANN_REPLY, ANN_FLAG, ANN_READOUT, ANN_WARNING = range(6)
 
 UNKNOWN = 'unknown'
+
+BIT = itemgetter(0)
+DIGITS = bytes.maketrans(b'\x00\x01', b'01')
+
+def value_of(bits):
+    '''The number the bits [bit, ss, es] make in clock order, first bit on top.'''
+    # In C throughout: the bits as bytes 0 and 1, then as the digits of a
+    # binary number. A bit other than 0 or 1 makes int() raise.
+    return int(bytes(map(BIT, bits)).translate(DIGITS), 2)
 
 def code_of(pieces, word):
     code = 0
@@ -211,7 +224,16 @@ class Decoder(srd.Decoder):
     def decode(self, ss, es, data):
         # An exception would end the whole decode session: none leaves here.
         try:
-            self.handle(ss, es, data)
+            ptype = data[0]
+            if ptype == 'BITS':
+                if self.no_cs:
+                    self.once(ss, es, 'no-cs', 'No CS# channel: transfers cannot be told '
+                              'apart, so nothing is decoded. Give the spi decoder its CS# '
+                              'channel.')
+                else:
+                    self.words.append(data)
+            elif ptype != 'DATA':
+                self.handle(ss, es, data, ptype)
         except Exception as error:
             self.words = []
             self.rdsel = self.sdoff = None
@@ -221,17 +243,7 @@ class Decoder(srd.Decoder):
             except Exception:
                 pass
 
-    def handle(self, ss, es, data):
-        ptype = data[0]
-        if ptype == 'BITS':
-            if self.no_cs:
-                self.once(ss, es, 'no-cs', 'No CS# channel: transfers cannot be told apart, '
-                          'so nothing is decoded. Give the spi decoder its CS# channel.')
-            else:
-                self.words.append((data[1], data[2]))
-            return
-        if ptype == 'DATA':
-            return
+    def handle(self, ss, es, data, ptype):
         if self.pending:
             for text in self.pending:
                 self.warn(ss, es, text)
@@ -265,9 +277,10 @@ class Decoder(srd.Decoder):
             self.forget_state(ss, es, 'CS# asserted without a whole word of the spi decoder: '
                               'nothing to decode.')
             return
-        # The spi decoder gives each channel's bits, or None, for every word alike.
-        have_mosi = words[0][0] is not None
-        have_miso = words[0][1] is not None
+        # Each word is a BITS packet; the spi decoder gives each channel's bits
+        # (last bit first), or None, for every word alike.
+        have_mosi = words[0][1] is not None
+        have_miso = words[0][2] is not None
         if not have_mosi:
             self.once(ss, es, 'no-mosi', 'No MOSI channel: writes are not decoded, so RDSEL '
                       'and SDOFF are unknown after each transfer.')
@@ -276,13 +289,21 @@ class Decoder(srd.Decoder):
         if not have_mosi and not have_miso:
             self.forget_state(ss, es, 'Neither MOSI nor MISO bits: nothing to decode.')
             return
-        mosi = [bit for word in words for bit in reversed(word[0])] if have_mosi else None
-        miso = [bit for word in words for bit in reversed(word[1])] if have_miso else None
+        mosi = miso = None
+        if have_mosi:
+            mosi = []
+            for word in words:
+                mosi += word[1][::-1]
+        if have_miso:
+            miso = []
+            for word in words:
+                miso += word[2][::-1]
         bits = mosi or miso
         count = len(bits)
+        word_size = len(words[0][1 if have_mosi else 2])
         cut_start = ss == self.capture_start
 
-        whole = self.whole(bits, count, len(words[0][0 if have_mosi else 1]), es, cut_start)
+        whole = self.whole(bits, count, word_size, es, cut_start)
         if count >= UNIT:
             if cut_start:
                 self.warn(ss, es, 'Transfer under way when the capture starts: its reply is '
@@ -293,7 +314,7 @@ class Decoder(srd.Decoder):
             self.forget_state(ss, es, 'Frame of %d bits in words of %d: the spi decoder drops '
                               'a word left incomplete at CS# release, so the frame may be '
                               'longer; its datagram is not decoded. Use word size 4 (or 1).'
-                              % (count, len(words[0][0 if have_mosi else 1])))
+                              % (count, word_size))
         elif count < UNIT:
             self.forget_state(ss, es, 'Frame of %d bits: a datagram has %d. Not decoded.'
                               % (count, UNIT))
@@ -308,16 +329,20 @@ class Decoder(srd.Decoder):
         if word_size == 1:
             return True
         # The frames the chip takes: none can have lost the end of a word.
-        if not cut_start and not any(count < n < count + word_size for n in FRAME_BITS):
-            return True
+        if not cut_start:
+            key = (count, word_size)
+            whole = WHOLE_BY_LENGTH.get(key)
+            if whole is None:
+                whole = WHOLE_BY_LENGTH[key] = not any(
+                    count < n < count + word_size for n in FRAME_BITS)
+            if whole:
+                return True
         # Or CS# was released before another clock edge could sample a bit.
         period = min(bits[i + 1][1] - bits[i][1] for i in range(count - 1))
         return end - bits[-1][1] < period
 
     def reply(self, miso):
-        word = 0
-        for bit in miso[:UNIT]:
-            word = (word << 1) | bit[0]
+        word = value_of(miso[:UNIT])
         put, out = self.put, self.out_ann
         raised = RAISED[word & FLAG_MASK]
         if raised:
@@ -341,9 +366,7 @@ class Decoder(srd.Decoder):
             put(miso[top][1], miso[bottom][2], out, anns[(word >> lsb) & mask])
 
     def write(self, mosi, first):
-        word = 0
-        for bit in mosi[first:]:
-            word = (word << 1) | bit[0]
+        word = value_of(mosi[first:])
         put, out = self.put, self.out_ann
         ss, es = mosi[first][1], mosi[-1][2]
         put(ss, es, self.out_binary, [0, word.to_bytes(3, 'big')])
