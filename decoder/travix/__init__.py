@@ -44,7 +44,8 @@ The decoder never guesses: without a CS# channel, for a frame shorter than a
 datagram, or when the spi decoder may have dropped the end of a frame (a word
 left incomplete at CS# release), it puts a warning instead.
 
-Settings read as the configurator's window shows them (TBL=16 clocks, HEND=0).
+Settings read as the configurator's window shows them (TBL=16 clocks, HEND=0),
+each over exactly its bits; each raised flag of a reply over its bit.
 The binary class 'datagram' holds each MOSI datagram as 3 bytes, big-endian.
 
 These are the tables of Travix Configurator @PROJECT_VERSION@, generated from its

@@ -101,18 +101,19 @@ def prepared_registers():
 
 REGISTERS = prepared_registers()
 
-def flag_anns():
+def flag_anns(flags):
+    # The annotations of the raised flags, each over its bit, by the reply's
+    # flag bits: a clear flag puts nothing, which keeps a reply to a few puts.
     anns = []
     for name, bit, description in tables.FLAGS:
-        anns.append((bit, TOP - bit,
-                     ([ANN_FLAG, narrowing('%s=0' % name, name, '0')],
-                      [ANN_FLAG, narrowing('%s=1 %s' % (name, description), '%s=1' % name,
-                                           name, '1')])))
+        if flags >> bit & 1:
+            anns.append((TOP - bit, [ANN_FLAG, narrowing('%s=1 %s' % (name, description),
+                                                         '%s=1' % name, name, '1')]))
     return tuple(anns)
 
-FLAG_ANNS = flag_anns()
 FLAG_BITS = max(bit for _, bit, _ in tables.FLAGS) + 1
 FLAG_MASK = (1 << FLAG_BITS) - 1
+FLAG_ANNS = tuple(flag_anns(flags) for flags in range(1 << FLAG_BITS))
 
 def raised_texts():
     # The raised flags' names by the reply's flag bits, from the top bit down
@@ -352,9 +353,9 @@ class Decoder(srd.Decoder):
             text = '%06X' % word
             texts = ['Reply %s no flags' % text, text, 'R']
         put(miso[0][1], miso[TOP][2], out, [ANN_REPLY, texts])
-        for bit, offset, anns in FLAG_ANNS:
+        for offset, ann in FLAG_ANNS[word & FLAG_MASK]:
             at = miso[offset]
-            put(at[1], at[2], out, anns[word >> bit & 1])
+            put(at[1], at[2], out, ann)
         if self.rdsel is None:
             put(miso[0][1], miso[TOP - READOUT_LSB][2], out, READOUT_UNKNOWN)
             return

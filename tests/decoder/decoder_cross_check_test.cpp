@@ -177,9 +177,10 @@ void expectReply(const travix::DecodedReply& reply, const std::vector<Annotation
     std::set<std::string> flags;
     const auto all = travix::replyFlags();
     for (auto flag = all.rbegin(); flag != all.rend(); ++flag) {
-        if (reply.raised(*flag))
+        if (reply.raised(*flag)) {
             raised += " " + std::string(flag->name);
-        flags.insert(std::string(flag->name) + '=' + (reply.raised(*flag) ? "1" : "0"));
+            flags.insert(std::string(flag->name) + "=1");
+        }
     }
     EXPECT_EQ(annotations[0].texts.at(0),
               "Reply " + hex6(reply.word) + (raised.empty() ? " no flags" : raised));
@@ -189,7 +190,7 @@ void expectReply(const travix::DecodedReply& reply, const std::vector<Annotation
     for (std::size_t i = 1; i < annotations.size(); ++i) {
         const Annotation& annotation = annotations[i];
         if (annotation.annotationClass == "flag") {
-            static const std::regex nameAndValue("[A-Z0-9]+=[01]");
+            static const std::regex nameAndValue("[A-Z0-9]+=1");
             for (const std::string& text : annotation.texts) {
                 if (std::regex_match(text, nameAndValue))
                     flagTexts.insert(text);
