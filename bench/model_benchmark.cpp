@@ -1,8 +1,10 @@
 // Per-call cost of decoding a datagram text, composing a register word and
-// writing the current texts, with strtoul on the same datagram texts as the
+// writing the current texts, and of following a chip's conversation transfer by
+// transfer, with strtoul on the same datagram texts as the
 // floor that any text-to-number step pays.
 // The summary at the end divides decoding's CPU time by strtoul's, both from
 // the same run (the medians when the run has repetitions).
+#include "model/conversation.h"
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -66,6 +69,25 @@ void BM_CurrentTextOnAHalf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CurrentTextOnAHalf);
+
+// A session of all five registers with SDOFF switched on and off, each write
+// with a reply: a DRVCONF every few transfers changes the form and the readout
+// of the next ones, as a capture of a running machine does.
+void BM_ConversationTransfer(benchmark::State& state) {
+    const std::array<travix::RegisterWord, 8> writes{0xE0010, 0x00308, 0x901B4, 0xA8202,
+                                                     0xE00A0, 0x1F100, 0xD0505, 0x3FFFF};
+    const std::array<travix::ReplyWord, 8> replies{0x0C3A5, 0xFFFFF, 0x00000, 0x80001,
+                                                   0x12345, 0x7FC80, 0x003FF, 0xABCDE};
+    travix::Conversation conversation;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t at = i++ % writes.size();
+        travix::DecodedTransfer transfer = conversation.next(writes[at], replies[at]);
+        benchmark::DoNotOptimize(transfer);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ConversationTransfer);
 
 // The console output as usual, then decoding's time as a multiple of the floor.
 class RatioReporter : public benchmark::ConsoleReporter {

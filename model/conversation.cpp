@@ -40,32 +40,44 @@ DecodedTransfer Conversation::next(std::optional<RegisterWord> write,
     DecodedTransfer transfer;
     if (reply)
         transfer.reply.emplace(*reply, rdsel_);
-    if (!write) {
-        rdsel_.reset();
-        stepDirectionOff_.reset();
-        return transfer;
-    }
-    transfer.write.emplace(decodeWrite(*write));
-    if (const auto* decoded = std::get_if<DecodedRegister>(&*transfer.write);
-        decoded && decoded->id == RegisterId::DrvConf) {
-        rdsel_ = readoutSelect(decoded->word);
-        stepDirectionOff_ = stepDirectionOff(decoded->word);
-    }
+    if (write)
+        readWrite(*write, transfer.write);
+    else
+        forgetWhatIsInEffect();
     return transfer;
 }
 
-DecodedWrite Conversation::decodeWrite(RegisterWord word) const {
+// Each write is built in the transfer's place: a decoded page is large enough
+// that a copy of it shows in a stream of transfers.
+void Conversation::readWrite(RegisterWord word, std::optional<DecodedWrite>& into) {
     const DecodeResult decoded = decodeWord(word);
     const auto* registerWrite = std::get_if<DecodedRegister>(&decoded);
-    if (!registerWrite)
-        return std::get<NoRegister>(decoded);
-    if (registerWrite->id == RegisterId::DrvCtrl) {
-        if (!stepDirectionOff_)
-            return DrvCtrlOfUnknownForm{word};
-        if (*stepDirectionOff_)
-            return DecodedWrite(std::in_place_type<CoilCurrentDatagram>, word);
+    if (!registerWrite) {
+        into.emplace(std::get<NoRegister>(decoded));
+        return;
     }
-    return *registerWrite;
+    switch (registerWrite->id) {
+    case RegisterId::DrvCtrl:
+        if (!stepDirectionOff_)
+            into.emplace(DrvCtrlOfUnknownForm{word});
+        else if (*stepDirectionOff_)
+            into.emplace(std::in_place_type<CoilCurrentDatagram>, word);
+        else
+            into.emplace(std::in_place_type<DecodedRegister>, *registerWrite);
+        return;
+    case RegisterId::DrvConf:
+        rdsel_ = readoutSelect(word);
+        stepDirectionOff_ = stepDirectionOff(word);
+        break;
+    default:
+        break;
+    }
+    into.emplace(std::in_place_type<DecodedRegister>, *registerWrite);
+}
+
+void Conversation::forgetWhatIsInEffect() {
+    rdsel_.reset();
+    stepDirectionOff_.reset();
 }
 
 } // namespace travix

@@ -70,7 +70,11 @@ class Conversation {
     std::optional<bool> stepDirectionOffInEffect() const { return stepDirectionOff_; }
 
   private:
-    DecodedWrite decodeWrite(RegisterWord word) const;
+    // Reads the write in the form in effect into `into`, then lets a DRVCONF
+    // take effect.
+    void readWrite(RegisterWord word, std::optional<DecodedWrite>& into);
+    // A write not captured may have been a DRVCONF.
+    void forgetWhatIsInEffect();
 
     std::optional<int> rdsel_;
     std::optional<bool> stepDirectionOff_;
