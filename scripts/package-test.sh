@@ -4,7 +4,8 @@
 # or stray file of the developer's can end up in it; checks the package with
 # lintian, failing on any error or warning; extracts it with `dpkg-deb -x` and
 # runs it from there: `travix-datagram --version`, the configurator offscreen
-# up to its first paint, and the window's look-up of the logo's page.
+# up to its first paint, the protocol decoder loaded by sigrok-cli, and the
+# window's look-up of the logo's page.
 #
 # Skips with a message (exit 0) when the packaging tools are missing and
 # cannot be installed. The copy, the package and the build log stay in
@@ -115,6 +116,9 @@ expected=(
     usr/share/metainfo/org.travix.Configurator.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/org.travix.Configurator.svg
     usr/share/doc/$package/copyright
+    usr/share/libsigrokdecode/decoders/travix/__init__.py
+    usr/share/libsigrokdecode/decoders/travix/pd.py
+    usr/share/libsigrokdecode/decoders/travix/tables.py
 )
 for file in "${expected[@]}"; do
     [[ -f $tree/$file ]] || fail "the package holds no $file"
@@ -131,6 +135,23 @@ painted=$(QT_QPA_PLATFORM=offscreen TRAVIX_EXIT_AFTER_FIRST_PAINT=1 \
     fail "the configurator did not reach its first paint and quit (exit status $?)"
 [[ $painted == "first paint" ]] ||
     fail "the configurator printed '$painted' instead of reaching its first paint"
+
+# The decoder as the package holds it, loaded by sigrok-cli from the extracted
+# folder, with the tables of this version; dh_python3's maintainer scripts
+# compile it on install and remove the caches on removal.
+if command -v sigrok-cli >/dev/null 2>&1; then
+    echo "Loading the packaged protocol decoder with sigrok-cli"
+    shown=$(SIGROKDECODE_DIR=$tree/usr/share/libsigrokdecode/decoders PYTHONDONTWRITEBYTECODE=1 \
+        sigrok-cli -P travix --show 2>&1) || fail "sigrok-cli cannot load the packaged decoder: $shown"
+    [[ $shown == *"tables $version"* ]] ||
+        fail "the packaged decoder does not carry the tables of $version: $shown"
+fi
+control=$work/control
+dpkg-deb -e "$deb" "$control"
+grep -q 'py3compile' "$control/postinst" && grep -q 'py3clean' "$control/prerm" ||
+    fail "the package does not compile the decoder on install and clean it on removal"
+grep -q '^Enhances: .*pulseview' "$control/control" && grep -q '^Enhances: .*sigrok-cli' "$control/control" ||
+    fail "the package does not enhance sigrok-cli and pulseview"
 
 # The page look-up probe of the install tests, built on the package's own
 # build tree so that it looks the page up exactly as the packaged window does.

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Speed of the protocol decoder. Builds the release configuration, writes a
+# capture of N random transfers (default 100,000; 24-bit frames, SPI mode 0,
+# MOSI and MISO) with the tests' capture writer, saves it as a sigrok session,
+# and times, R times each (default 5), taking turns:
+#   sigrok-cli -i S.sr -P spi:... -A spi=mosi-transfer:miso-transfer   (spi alone)
+#   sigrok-cli -i S.sr -P spi:...,travix -A travix                    (spi,travix)
+# both printing what a user reads, to /dev/null. Prints the medians of wall
+# and CPU time and the ratio of spi,travix to spi alone.
+#
+# Usage: bench/decoder.sh [N] [R]
+# The build goes to build/release, or to TRAVIX_BENCH_BUILD_DIR when set.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${TRAVIX_BENCH_BUILD_DIR:-$root/build/release}
+count=${1:-100000}
+runs=${2:-5}
+if [[ ! $count =~ ^[1-9][0-9]*$ || ! $runs =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: bench/decoder.sh [N] [R]   (N transfers, default 100000; R runs, default 5)" >&2
+    exit 2
+fi
+
+"$root/scripts/ensure-packages.sh"
+cmake --preset release -S "$root" -B "$build_dir" >/dev/null
+cmake --build "$build_dir" --target travix_decoder travix_spi_capture_tool >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build_dir/tests/decoder/travix_spi_capture" --bits 24 --random "$count" >"$work/capture.vcd"
+sigrok-cli -i "$work/capture.vcd" -I vcd -o "$work/capture.sr"
+rm "$work/capture.vcd"
+
+export SIGROKDECODE_DIR=$build_dir/sigrok-decoders
+spi="spi:clk=clk:mosi=mosi:miso=miso:cs=cs"
+alone="sigrok-cli -i '$work/capture.sr' -P $spi -A spi=mosi-transfer:miso-transfer"
+stacked="sigrok-cli -i '$work/capture.sr' -P $spi,travix -A travix"
+# The decoder compiled once, as an installed one is.
+bash -c "$stacked" >/dev/null 2>&1
+
+# "WALL CPU" seconds of one command, its output to /dev/null.
+seconds() {
+    local TIMEFORMAT='%R %U %S'
+    { time bash -c "$1 >/dev/null 2>&1"; } 2>&1 | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
+}
+
+median() {
+    sort -n | awk '{ value[NR] = $1 }
+        END { printf "%.3f", NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
+}
+
+: >"$work/alone.times"
+: >"$work/stacked.times"
+for ((round = 1; round <= runs; round++)); do
+    if ((round % 2)); then
+        seconds "$alone" >>"$work/alone.times"
+        seconds "$stacked" >>"$work/stacked.times"
+    else
+        seconds "$stacked" >>"$work/stacked.times"
+        seconds "$alone" >>"$work/alone.times"
+    fi
+done
+
+printf '%d transfers of 24 bits, medians of %d runs each:\n' "$count" "$runs"
+printf '  %-12s %10s %10s\n' "" "wall (s)" "CPU (s)"
+for name in alone stacked; do
+    label=$([[ $name == alone ]] && echo "spi alone" || echo "spi,travix")
+    printf '  %-12s %10s %10s\n' "$label" "$(cut -d' ' -f1 "$work/$name.times" | median)" \
+        "$(cut -d' ' -f2 "$work/$name.times" | median)"
+done
+ratio() {
+    awk -v a="$(cut -d' ' -f"$1" "$work/stacked.times" | median)" \
+        -v b="$(cut -d' ' -f"$1" "$work/alone.times" | median)" 'BEGIN { printf "%.2f", a / b }'
+}
+printf 'Ratio spi,travix / spi alone: %s wall, %s CPU (target: at most 1.15)\n' "$(ratio 1)" \
+    "$(ratio 2)"

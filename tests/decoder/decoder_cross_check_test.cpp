@@ -1,0 +1,290 @@
+// Random conversations through sigrok-cli and the decoder, each write and
+// reply annotation checked against what the tool and the model read in the
+// same transfers: the register and its settings as travix-datagram decode
+// --json prints them, the DRVCTRL form and every reply (flags and readout
+// with the RDSEL in effect) as the model's conversation reads them. This is
+// what shows that the generated tables and the model agree.
+#include "sigrok_decoder_run.h"
+
+#include "model/conversation.h"
+#include "model/register_words.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace travix::test;
+
+namespace {
+
+struct CrossCheckCase {
+    const char* name;
+    unsigned seed;
+    int bits;
+    SpiMode mode;
+    int wordSize;
+    travix::ConversationOptions start;
+};
+
+void PrintTo(const CrossCheckCase& c, std::ostream* os) {
+    *os << c.name << " (seed " << c.seed << ")";
+}
+
+struct Transfer {
+    std::uint32_t datagram;
+    std::uint32_t reply;
+};
+
+// Any register's word, DRVCONF often enough that RDSEL and SDOFF change many
+// times, now and then a word that selects no register.
+std::vector<Transfer> randomConversation(unsigned seed, int count) {
+    std::mt19937 dice(seed);
+    std::uniform_int_distribution<std::uint32_t> bits20(0, 0xFFFFF);
+    std::uniform_int_distribution<int> pick(0, 19);
+    std::vector<Transfer> transfers;
+    for (int i = 0; i < count; ++i) {
+        const int choice = pick(dice);
+        std::uint32_t word = bits20(dice);
+        if (choice < 6)
+            word = travix::registerInfo(travix::RegisterId::DrvConf).base | (word & 0x1FFFF);
+        else if (choice < 10)
+            word &= 0x3FFFF; // DRVCTRL
+        else if (choice < 19)
+            word =
+                travix::registerInfo(travix::AllRegisters[1 + choice % 4]).base | (word & 0x1FFFF);
+        else
+            word = 0x40000 | (word & 0x3FFFF); // selects no register
+        transfers.push_back({word, bits20(dice)});
+    }
+    return transfers;
+}
+
+std::string hex6(std::uint32_t word) {
+    return travix::hexText(word);
+}
+
+std::string optionsOf(const travix::ConversationOptions& start) {
+    std::string options;
+    if (start.rdsel)
+        options += ":rdsel=" + std::to_string(*start.rdsel);
+    if (start.stepDirectionOff)
+        options += std::string(":sdoff=") + (*start.stepDirectionOff ? "1" : "0");
+    return options;
+}
+
+// A transfer's annotations: its reply with flags and readout, its write with fields.
+struct TransferAnnotations {
+    std::vector<Annotation> reply;
+    std::vector<Annotation> write;
+};
+
+std::vector<TransferAnnotations> byTransfer(const std::vector<Annotation>& annotations,
+                                            int* warnings) {
+    std::vector<TransferAnnotations> transfers;
+    std::size_t replies = 0;
+    std::size_t writes = 0;
+    for (const Annotation& annotation : annotations) {
+        const std::string& kind = annotation.annotationClass;
+        if (kind == "warning") {
+            ++*warnings;
+            continue;
+        }
+        const bool replySide = kind == "reply" || kind == "flag" || kind == "readout";
+        std::size_t& index = replySide ? replies : writes;
+        if (kind == "reply" || kind == "write")
+            ++index;
+        if (index == 0)
+            continue;
+        if (transfers.size() < index)
+            transfers.resize(index);
+        (replySide ? transfers[index - 1].reply : transfers[index - 1].write).push_back(annotation);
+    }
+    return transfers;
+}
+
+std::set<std::string> longestTexts(const std::vector<Annotation>& annotations, std::size_t from) {
+    std::set<std::string> texts;
+    for (std::size_t i = from; i < annotations.size(); ++i)
+        texts.insert(annotations[i].texts.at(0));
+    return texts;
+}
+
+std::string valueText(const travix::Assignment& assignment) {
+    return std::string(assignment.layout->setting.field) + '=' + std::to_string(assignment.value);
+}
+
+// The settings as the tool prints them: a list's entry by its caption.
+std::set<std::string> toolSettings(const nlohmann::json& decoded) {
+    std::set<std::string> texts;
+    for (const auto& [field, setting] : decoded["settings"].items()) {
+        std::string value;
+        if (!setting.contains("caption"))
+            value = std::to_string(setting["value"].get<int>());
+        else if (setting["caption"].is_null())
+            value = "(no entry)";
+        else
+            value = setting["caption"].get<std::string>();
+        texts.insert(field + '=' + value);
+    }
+    return texts;
+}
+
+void expectWrite(const travix::DecodedWrite& write, std::uint32_t datagram,
+                 const nlohmann::json& tool, const std::vector<Annotation>& annotations) {
+    ASSERT_FALSE(annotations.empty());
+    const std::vector<std::string>& texts = annotations[0].texts;
+    ASSERT_EQ(annotations[0].annotationClass, "write");
+    ASSERT_EQ(tool["word"], datagram);
+    if (std::holds_alternative<travix::NoRegister>(write)) {
+        EXPECT_TRUE(tool["register"].is_null());
+        EXPECT_EQ(texts.at(0), hex6(datagram) + " selects no register");
+        EXPECT_EQ(annotations.size(), 1u);
+        return;
+    }
+    const std::string name = tool["register"].get<std::string>();
+    if (const auto* unknown = std::get_if<travix::DrvCtrlOfUnknownForm>(&write)) {
+        EXPECT_EQ(name, "DRVCTRL");
+        EXPECT_EQ(texts.at(0), "DRVCTRL " + hex6(unknown->word) + " form unknown");
+        EXPECT_EQ(annotations.size(), 1u);
+    } else if (const auto* coils = std::get_if<travix::CoilCurrentDatagram>(&write)) {
+        EXPECT_EQ(name, "DRVCTRL");
+        EXPECT_EQ(texts.at(0), "DRVCTRL " + hex6(datagram) + " coil current");
+        std::set<std::string> expected;
+        for (const travix::Assignment& assignment : coils->assignments)
+            expected.insert(valueText(assignment));
+        EXPECT_EQ(longestTexts(annotations, 1), expected);
+    } else {
+        const auto& decoded = std::get<travix::DecodedRegister>(write);
+        EXPECT_EQ(name, travix::registerInfo(decoded.id).name);
+        EXPECT_EQ(texts.at(0),
+                  name + " " + hex6(datagram) +
+                      (decoded.id == travix::RegisterId::DrvCtrl ? " step/direction" : ""));
+        EXPECT_EQ(longestTexts(annotations, 1), toolSettings(tool));
+    }
+}
+
+void expectReply(const travix::DecodedReply& reply, const std::vector<Annotation>& annotations) {
+    ASSERT_FALSE(annotations.empty());
+    ASSERT_EQ(annotations[0].annotationClass, "reply");
+    std::string raised;
+    std::set<std::string> flags;
+    const auto all = travix::replyFlags();
+    for (auto flag = all.rbegin(); flag != all.rend(); ++flag) {
+        if (reply.raised(*flag)) {
+            raised += " " + std::string(flag->name);
+            flags.insert(std::string(flag->name) + "=1");
+        }
+    }
+    EXPECT_EQ(annotations[0].texts.at(0),
+              "Reply " + hex6(reply.word) + (raised.empty() ? " no flags" : raised));
+
+    std::set<std::string> flagTexts;
+    std::vector<std::string> readout;
+    for (std::size_t i = 1; i < annotations.size(); ++i) {
+        const Annotation& annotation = annotations[i];
+        if (annotation.annotationClass == "flag") {
+            static const std::regex nameAndValue("[A-Z0-9]+=1");
+            for (const std::string& text : annotation.texts) {
+                if (std::regex_match(text, nameAndValue))
+                    flagTexts.insert(text);
+            }
+        } else
+            readout.push_back(annotation.texts.at(0));
+    }
+    EXPECT_EQ(flagTexts, flags);
+
+    std::vector<std::string> expected;
+    for (const travix::ReadoutAssignment& value : reply.readout())
+        expected.push_back(std::string(value.field->name) + '=' + std::to_string(value.value));
+    if (!reply.rdsel) {
+        ASSERT_EQ(readout.size(), 1u);
+        EXPECT_EQ(readout[0].rfind("Readout unknown", 0), 0u) << readout[0];
+    } else if (expected.empty()) {
+        ASSERT_EQ(readout.size(), 1u);
+        EXPECT_EQ(readout[0].rfind("No readout", 0), 0u) << readout[0];
+    } else {
+        EXPECT_EQ(readout, expected);
+    }
+}
+
+class DecoderCrossCheck : public testing::TestWithParam<CrossCheckCase> {
+  protected:
+    void SetUp() override {
+        if (const std::string missing = sigrokMissing(); !missing.empty())
+            GTEST_SKIP() << missing;
+    }
+};
+
+TEST_P(DecoderCrossCheck, EveryWriteAndReplyAgreesWithTheToolAndTheModel) {
+    const CrossCheckCase& c = GetParam();
+    constexpr int Transfers = 150;
+    const std::vector<Transfer> conversation = randomConversation(c.seed, Transfers);
+    std::vector<SpiFrame> frames;
+    for (const Transfer& transfer : conversation)
+        frames.push_back(chipFrame(transfer.datagram, transfer.reply, c.bits));
+
+    SigrokFolder folder(c.name);
+    const std::string spiOptions = std::string(c.mode.clockIdlesHigh ? ":cpol=1:cpha=1" : "") +
+                                   ":wordsize=" + std::to_string(c.wordSize);
+    const SigrokRun run =
+        folder.decode(spiCapture(frames, c.mode), AllSignals, spiOptions, optionsOf(c.start));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_FALSE(decoderRaised(run.errors)) << run.errors;
+
+    {
+        std::ofstream words(folder.path() / "datagrams.txt");
+        for (const Transfer& transfer : conversation)
+            words << hex6(transfer.datagram) << '\n';
+    }
+    const fs::path json = folder.path() / "decoded.json";
+    ASSERT_EQ(
+        std::system(("'" TRAVIX_DATAGRAM "' decode --json <'" +
+                     (folder.path() / "datagrams.txt").string() + "' >'" + json.string() + "'")
+                        .c_str()),
+        0);
+    std::vector<nlohmann::json> tool;
+    std::istringstream lines(contentOf(json));
+    for (std::string line; std::getline(lines, line);)
+        tool.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(tool.size(), conversation.size());
+
+    int warnings = 0;
+    const std::vector<TransferAnnotations> annotated =
+        byTransfer(annotationsOf(run.annotations), &warnings);
+    ASSERT_EQ(annotated.size(), conversation.size()) << run.annotations;
+
+    travix::Conversation model(c.start);
+    int unknownForms = 0;
+    for (std::size_t i = 0; i < conversation.size(); ++i) {
+        SCOPED_TRACE("transfer " + std::to_string(i + 1) + ": " + hex6(conversation[i].datagram) +
+                     " / reply " + hex6(conversation[i].reply));
+        const travix::DecodedTransfer expected =
+            model.next(conversation[i].datagram, conversation[i].reply);
+        unknownForms += std::holds_alternative<travix::DrvCtrlOfUnknownForm>(*expected.write);
+        expectReply(*expected.reply, annotated[i].reply);
+        expectWrite(*expected.write, conversation[i].datagram, tool[i], annotated[i].write);
+    }
+    // The only warnings: one per DRVCTRL whose form is unknown.
+    EXPECT_EQ(warnings, unknownForms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomConversations, DecoderCrossCheck,
+    testing::Values(
+        CrossCheckCase{"Frames_of_24_bits_in_words_of_8_from_power_up", 1, 24, Mode0, 8, {}},
+        CrossCheckCase{"Frames_of_20_bits_in_words_of_4_in_mode_3", 2, 20, Mode3, 4, {}},
+        CrossCheckCase{"Frames_of_20_bits_as_one_word_mid_session", 3, 20, Mode0, 20, {1, false}},
+        CrossCheckCase{"Frames_of_24_bits_as_one_word_mid_session", 4, 24, Mode3, 24, {2, true}},
+        CrossCheckCase{"Frames_of_24_bits_in_words_of_3", 5, 24, Mode0, 3, {3, std::nullopt}},
+        CrossCheckCase{"Frames_of_20_bits_in_words_of_5", 6, 20, Mode3, 5, {std::nullopt, true}},
+        CrossCheckCase{"Frames_of_24_bits_bit_by_bit", 7, 24, Mode0, 1, {0, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// Logic-analyser captures of SPI transfers as value change dumps (.vcd),
+// which sigrok-cli reads with `-I vcd`: one time unit a microsecond, so one
+// sample per unit. Signals cs, clk, mosi and miso, in that order, each
+// present or not.
+namespace travix::test {
+
+// One signal's level changes, in time order; the capture is written from
+// them, so a test can also draw glitches and cut transfers of its own.
+class VcdCapture {
+  public:
+    enum Signal { Cs, Clk, Mosi, Miso };
+    static constexpr int Signals = 4;
+
+    // Only the signals named are declared; the changes of others are dropped.
+    explicit VcdCapture(std::vector<Signal> signals = {Cs, Clk, Mosi, Miso});
+
+    // A change at `at`, no earlier than the last one: the level at `at`.
+    void set(long at, Signal signal, int level);
+
+    // The time of the last change.
+    long end() const { return end_; }
+
+    // The dump, ending one unit after the last change.
+    std::string text() const;
+
+  private:
+    std::vector<Signal> signals_;
+    std::string changes_;
+    long end_ = 0;
+    long written_ = -1;
+};
+
+struct SpiMode {
+    bool clockIdlesHigh;     // CPOL 1
+    bool sampleOnSecondEdge; // CPHA 1
+};
+
+inline constexpr SpiMode Mode0{false, false};
+inline constexpr SpiMode Mode3{true, true};
+
+// One transfer: `bits` bits clocked MSB first, both ways at once.
+struct SpiFrame {
+    std::uint32_t mosi;
+    std::uint32_t miso;
+    int bits;
+};
+
+// The frame of one transfer with the chip: the datagram in the last 20 bits
+// clocked in (zeros pad it in front), the reply in the first 20 clocked out
+// (zeros after it).
+SpiFrame chipFrame(std::uint32_t datagram, std::uint32_t reply, int bits);
+
+// Timing of a capture: each bit takes three units (the data set up, the
+// clock's first edge, its second edge); CS# falls `idle` units after the
+// last transfer and rises `hold` units after the last clock edge. A hold of
+// one or two units ends a frame before another bit could be sampled, as an
+// SPI peripheral does; a long hold is firmware that raises CS# later.
+struct SpiTiming {
+    long idle = 10;
+    long hold = 1;
+};
+
+// Appends the frames to the capture, chip select low around each.
+void drawFrames(VcdCapture& capture, std::span<const SpiFrame> frames, SpiMode mode,
+                SpiTiming timing = {});
+
+// A capture of the frames on all four signals, or on the ones named.
+std::string spiCapture(std::span<const SpiFrame> frames, SpiMode mode, SpiTiming timing = {},
+                       std::vector<VcdCapture::Signal> signals = {
+                           VcdCapture::Cs, VcdCapture::Clk, VcdCapture::Mosi, VcdCapture::Miso});
+
+} // namespace travix::test
