@@ -95,34 +95,120 @@ class TextDecodeWriter : public DecodeWriter {
     explicit TextDecodeWriter(OutputBuffer& out) : out_(out), rows_(row) {}
 
     void write(const InputPlace&, const DecodeResult& result) override {
-        if (!first_)
-            out_.append("\n");
-        first_ = false;
         if (const auto* none = std::get_if<NoRegister>(&result)) {
+            startBlock();
             out_.append(hexText(none->word));
             out_.append(": selects no register\n");
             noteIgnoredBits(none->word);
             return;
         }
-        const auto& datagram = std::get<DecodedRegister>(result);
+        // Every register assigns settings; none are left only when decode
+        // prints the changes and the datagram repeats its register's last one.
+        writeRegisterRows({}, std::get<DecodedRegister>(result), true);
+    }
+
+    void writeError(const InputPlace&, std::string_view) override {}
+
+    void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
+                       const std::optional<DecodedRegister>& unknownForm) override {
+        std::string heading = transfer.instance;
+        if (transfer.samples)
+            heading += " samples " + std::to_string(transfer.samples->first) + "-" +
+                       std::to_string(transfer.samples->last);
+        if (decoded.write) {
+            writeDecodedWrite(*decoded.write, unknownForm, heading + ": ");
+        } else {
+            startBlock();
+            out_.append(heading + ": no datagram captured\n");
+        }
+        if (decoded.reply)
+            writeReplyRows(*decoded.reply);
+    }
+
+    void writeReply(const InputPlace&, const DecodedReply& reply) override {
+        startBlock();
+        out_.append(hexText(reply.word) + ": reply\n");
+        writeReplyRows(reply);
+    }
+
+  private:
+    void startBlock() {
+        if (!first_)
+            out_.append("\n");
+        first_ = false;
+    }
+
+    void writeDecodedWrite(const DecodedWrite& write,
+                           const std::optional<DecodedRegister>& unknownForm,
+                           const std::string& heading) {
+        if (const auto* none = std::get_if<NoRegister>(&write)) {
+            startBlock();
+            out_.append(heading);
+            out_.append(hexText(none->word));
+            out_.append(": selects no register\n");
+            noteIgnoredBits(none->word);
+        } else if (const auto* datagram = std::get_if<DecodedRegister>(&write)) {
+            writeRegisterRows(heading, *datagram, false);
+            if (datagram->id == RegisterId::DrvCtrl)
+                noteLine("Step/direction form: the last DRVCONF written has SDOFF clear.");
+        } else if (std::holds_alternative<DrvCtrlOfUnknownForm>(write)) {
+            writeRegisterRows(heading, *unknownForm, true);
+            noteLine("The form is not known (no DRVCTRL reading is sure before a DRVCONF "
+                     "written, or --sdoff): read as step/direction.");
+        } else {
+            const auto& coil = std::get<CoilCurrentDatagram>(write);
+            startBlock();
+            out_.append(heading + hexText(coil.word) + ": DRVCTRL coil current\n");
+            for (const Assignment& assignment : coil.assignments)
+                out_.append("  " + padded(assignment.layout->setting.field, FieldWidth) + ' ' +
+                            rightAligned(std::to_string(assignment.value), ValueWidth) + '\n');
+            if (coil.assignments.size() == 0)
+                noteLine("No setting changed.");
+            noteIgnoredBits(coil.word);
+        }
+    }
+
+    void writeRegisterRows(const std::string& heading, const DecodedRegister& datagram,
+                           bool withCoilCurrentNote) {
+        startBlock();
+        out_.append(heading);
         out_.append(hexText(datagram.word));
         out_.append(": ");
         out_.append(registerInfo(datagram.id).name);
         out_.append("\n");
         for (const Assignment& assignment : datagram.assignments)
             out_.append(rows_.at(datagram.id, assignment));
-        // Every register assigns settings; none are left only when decode
-        // prints the changes and the datagram repeats its register's last one.
         if (datagram.assignments.size() == 0)
             noteLine("No setting changed.");
-        if (datagram.maybeCoilCurrent)
+        if (withCoilCurrentNote && datagram.maybeCoilCurrent)
             noteLine(CoilCurrentNote);
         noteIgnoredBits(datagram.word);
     }
 
-    void writeError(const InputPlace&, std::string_view) override {}
+    // "  reply 0C3A51, RDSEL 0 \"Microstep position\"", the readout, the flags raised.
+    void writeReplyRows(const DecodedReply& reply) {
+        std::string text = "  reply " + hexText(reply.word) + ", ";
+        if (reply.rdsel)
+            text += "RDSEL " + std::to_string(*reply.rdsel) + " \"" +
+                    std::string(readoutOf(*reply.rdsel).caption) + "\"\n";
+        else
+            text += "RDSEL not known: no readout\n";
+        for (const ReadoutAssignment& value : reply.readout())
+            text += "    " + padded(value.field->name, FieldWidth) + ' ' +
+                    rightAligned(std::to_string(value.value), ValueWidth) + "  " +
+                    std::string(value.field->description) + '\n';
+        bool anyRaised = false;
+        for (const ReplyFlag& flag : replyFlags())
+            if (reply.raised(flag)) {
+                anyRaised = true;
+                text += "    " + padded(flag.name, FieldWidth) + ' ' +
+                        std::string(flag.description) + '\n';
+            }
+        if (!anyRaised)
+            text += "    no flag raised\n";
+        out_.append(text);
+    }
 
-  private:
     static constexpr std::size_t FieldWidth = 7;
     static constexpr std::size_t ControlWidth = 27;
     static constexpr std::size_t ValueWidth = 4;
@@ -252,6 +338,31 @@ class JsonDecodeWriter : public DecodeWriter {
         finish();
     }
 
+    void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
+                       const std::optional<DecodedRegister>& unknownForm) override {
+        start(transfer.place);
+        writer_.Key("instance");
+        string(transfer.instance);
+        if (transfer.samples) {
+            writer_.Key("samples");
+            writer_.StartArray();
+            writer_.Uint64(transfer.samples->first);
+            writer_.Uint64(transfer.samples->last);
+            writer_.EndArray();
+        }
+        if (decoded.write)
+            writeDecodedWrite(*decoded.write, unknownForm);
+        if (decoded.reply)
+            writeReplyMember(*decoded.reply);
+        finish();
+    }
+
+    void writeReply(const InputPlace& place, const DecodedReply& reply) override {
+        start(place);
+        writeReplyMember(reply);
+        finish();
+    }
+
   private:
     // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"}
     static std::string settingMember(const FieldLayout& layout, std::uint32_t code) {
@@ -301,6 +412,95 @@ class JsonDecodeWriter : public DecodeWriter {
         writer_.EndObject();
         buffer_.Put('\n');
         out_.append({buffer_.GetString(), buffer_.GetSize()});
+    }
+
+    void writeWord(std::uint32_t word) {
+        writer_.RawKey(keys_.datagram);
+        string(hexText(word));
+        writer_.RawKey(keys_.word);
+        writer_.Uint(word);
+    }
+
+    void noteIgnoredBits(std::uint32_t word) {
+        if (word & IgnoredBits) {
+            writer_.RawKey(keys_.ignoredBits);
+            string(hexText(word & IgnoredBits));
+        }
+    }
+
+    // A write of a conversation: DRVCTRL says its form, the others are as a
+    // datagram alone.
+    void writeDecodedWrite(const DecodedWrite& write,
+                           const std::optional<DecodedRegister>& unknownForm) {
+        if (const auto* none = std::get_if<NoRegister>(&write)) {
+            writeWord(none->word);
+            writer_.RawMember(noRegister_);
+            noteIgnoredBits(none->word);
+        } else if (const auto* datagram = std::get_if<DecodedRegister>(&write)) {
+            writeWord(datagram->word);
+            if (datagram->id == RegisterId::DrvCtrl) {
+                writer_.RawMember(registers_[static_cast<std::size_t>(datagram->id)]);
+                writer_.Key("form");
+                string("step/direction");
+                writer_.RawKey(keys_.settings);
+                writer_.StartObject();
+                for (const Assignment& assignment : datagram->assignments)
+                    writer_.RawMember(settings_.at(datagram->id, assignment));
+                writer_.EndObject();
+            } else {
+                writeRegister(*datagram);
+            }
+            noteIgnoredBits(datagram->word);
+        } else if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&write)) {
+            writeWord(unknown->word);
+            writeRegister(*unknownForm);
+            writer_.Key("form");
+            writer_.Null();
+            noteIgnoredBits(unknown->word);
+        } else {
+            const auto& coil = std::get<CoilCurrentDatagram>(write);
+            writeWord(coil.word);
+            writer_.RawMember(registers_[static_cast<std::size_t>(RegisterId::DrvCtrl)]);
+            writer_.Key("form");
+            string("coil current");
+            writer_.RawKey(keys_.settings);
+            writer_.StartObject();
+            for (const Assignment& assignment : coil.assignments) {
+                string(assignment.layout->setting.field);
+                writer_.StartObject();
+                writer_.Key("value");
+                writer_.Int(assignment.value);
+                writer_.EndObject();
+            }
+            writer_.EndObject();
+            noteIgnoredBits(coil.word);
+        }
+    }
+
+    void writeReplyMember(const DecodedReply& reply) {
+        writer_.Key("reply");
+        writer_.StartObject();
+        writeWord(reply.word);
+        writer_.Key("rdsel");
+        if (reply.rdsel)
+            writer_.Int(*reply.rdsel);
+        else
+            writer_.Null();
+        writer_.Key("flags");
+        writer_.StartObject();
+        for (const ReplyFlag& flag : replyFlags()) {
+            string(flag.name);
+            writer_.Int(reply.raised(flag) ? 1 : 0);
+        }
+        writer_.EndObject();
+        writer_.Key("readout");
+        writer_.StartObject();
+        for (const ReadoutAssignment& value : reply.readout()) {
+            string(value.field->name);
+            writer_.Int(value.value);
+        }
+        writer_.EndObject();
+        writer_.EndObject();
     }
 
     void writeRegister(const DecodedRegister& datagram) {

@@ -2,6 +2,8 @@
 
 #include "cli/fd_streams.h"
 #include "model/datagram_decoding.h"
+#include "model/capture_transfers.h"
+#include "model/conversation.h"
 #include "model/datagram_reader.h"
 
 #include <cstddef>
@@ -21,6 +23,13 @@ class DecodeWriter {
     // A NoRegister or DecodedRegister result.
     virtual void write(const InputPlace& place, const DecodeResult& result) = 0;
     virtual void writeError(const InputPlace& place, std::string_view message) = 0;
+    // A capture's transfer: its write in the form in effect, its reply. A
+    // DRVCTRL write of unknown form is shown in its step/direction reading,
+    // `unknownForm` (with --changes only the settings that changed).
+    virtual void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
+                               const std::optional<DecodedRegister>& unknownForm) = 0;
+    // A reply typed in (decode --reply).
+    virtual void writeReply(const InputPlace& place, const DecodedReply& reply) = 0;
 };
 
 // For people: a heading with the datagram and its register, then one aligned
@@ -36,7 +45,12 @@ std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out);
 // datagram that selects none, "caption":null for a list value without an
 // entry, for DRVCTRL "coilCurrent" and, when set, "note", and "ignoredBits"
 // (the hexadecimal of bits 31..20) when any of those is set. A malformed
-// datagram gives {"line":4,"error":"..."} in its place.
+// datagram gives {"line":4,"error":"..."} in its place. A capture's transfer
+// adds "instance" and "samples":[first,last] (when the line gives them), on
+// DRVCTRL "form" ("step/direction", "coil current", or null while SDOFF is not
+// known), and "reply":{"datagram","word","rdsel" (null: not known),
+// "flags":{"SG":0,...},"readout":{"MSTEP":N}}; a transfer without a captured
+// write has no "datagram" of its own, a reply typed in only "reply".
 std::unique_ptr<DecodeWriter> jsonDecodeWriter(OutputBuffer& out);
 
 } // namespace travix::cli
