@@ -2,11 +2,11 @@
 #include "cli/commands.h"
 #include "cli/decode_writers.h"
 #include "cli/input.h"
-#include "model/datagram_decoding.h"
+#include "cli/typed_text.h"
 #include "model/capture_transfers.h"
 #include "model/conversation.h"
+#include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
-#include "cli/typed_text.h"
 #include "model/text_rules.h"
 
 #include <algorithm>
@@ -83,8 +83,8 @@ class Decoding {
             if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&*decoded.write))
                 unknownForm.emplace(RegisterId::DrvCtrl, unknown->word);
         if (changes_ && decoded.write) {
-            DecodedRegister* datagram = unknownForm ? &*unknownForm
-                                                    : std::get_if<DecodedRegister>(&*decoded.write);
+            DecodedRegister* datagram =
+                unknownForm ? &*unknownForm : std::get_if<DecodedRegister>(&*decoded.write);
             if (datagram)
                 *datagram = std::get<DecodedRegister>(chip.changes.since(*datagram));
         }

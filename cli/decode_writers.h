@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/fd_streams.h"
-#include "model/datagram_decoding.h"
 #include "model/capture_transfers.h"
 #include "model/conversation.h"
+#include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 
 #include <cstddef>

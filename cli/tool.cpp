@@ -60,12 +60,8 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
 using enum OptionKind;
 
 constexpr OptionSpec DecodeOptions[] = {
-    {"--json", Flag, {}},
-    {"--changes", Flag, {}},
-    {"--csv", Value, "COLUMN"},
-    {"--reply", Flag, {}},
-    {"--rdsel", Value, "N"},
-    {"--sdoff", Value, "BIT"},
+    {"--json", Flag, {}},          {"--changes", Flag, {}}, {"--csv", Value, "COLUMN"},
+    {"--reply", Flag, {}},         {"--rdsel", Value, "N"}, {"--sdoff", Value, "BIT"},
     {"--wordsize", Value, "BITS"},
 };
 constexpr OptionSpec EncodeOptions[] = {
@@ -92,8 +88,9 @@ constexpr CommandSpec Commands[] = {
      "[--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE] [REGISTER] "
      "[SETTING=VALUE ...]",
      "compose the datagrams of the registers", EncodeOptions, runEncode, encodeHelp},
-    {"header", "[--csv COLUMN] [--instance NAME]", "write the C header of the five words read from standard input",
-     HeaderOptions, runHeader, headerHelp},
+    {"header", "[--csv COLUMN] [--instance NAME]",
+     "write the C header of the five words read from standard input", HeaderOptions, runHeader,
+     headerHelp},
     {"current",
      "--rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | "
      "--peak AMPS)",

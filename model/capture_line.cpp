@@ -56,8 +56,7 @@ std::pair<std::size_t, SampleRange> sampleRangeOf(std::string_view line) {
     const std::size_t end = first + 1 + last;
     if (last == 0 || last > MostDigits || end == line.size() || line[end] != ' ')
         return {0, {}};
-    return {end + 1,
-            {numberOf(line.substr(0, first)), numberOf(line.substr(first + 1, last))}};
+    return {end + 1, {numberOf(line.substr(0, first)), numberOf(line.substr(first + 1, last))}};
 }
 
 // The length of "spi-N:" at the start of `line`, or 0.
@@ -187,7 +186,8 @@ std::optional<CaptureReading> readCaptureLine(std::string_view line) {
                             quoted(line.substr(0, prefix))};
     if (tokens.count > 1) {
         if (capture.unit != CaptureUnit::Unnamed && capture.unit != CaptureUnit::Transfer)
-            return CaptureError{"a " + std::string(capture.unit == CaptureUnit::Bits ? "bit" : "word") +
+            return CaptureError{"a " +
+                                std::string(capture.unit == CaptureUnit::Bits ? "bit" : "word") +
                                 " of several tokens is not what the spi decoder prints"};
         if (std::optional<CaptureError> error = transferError(tokens))
             return std::move(*error);

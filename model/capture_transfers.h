@@ -32,18 +32,20 @@ using PairedReading = std::variant<LineReading, CaptureTransfer>;
 class TransferPairing {
   public:
     // `emit` is called as emit(const InputPlace&, const PairedReading&).
-    template <typename Emit> void take(const InputPlace& place, const LineReading& reading, Emit&& emit) {
+    template <typename Emit>
+    void take(const InputPlace& place, const LineReading& reading, Emit&& emit) {
         const auto* datagram = std::get_if<LineDatagram>(&reading);
         const auto* reply = std::get_if<ReplyLine>(&reading);
         const CaptureFacts* facts = datagram && datagram->capture ? &*datagram->capture
-                                    : reply                      ? &reply->capture
-                                                                 : nullptr;
+                                    : reply                       ? &reply->capture
+                                                                  : nullptr;
         if (facts == nullptr) {
             finish(emit);
             emit(place, PairedReading(reading));
             return;
         }
-        const bool sameTransfer = pending_ && facts->samples && pending_->samples == facts->samples &&
+        const bool sameTransfer = pending_ && facts->samples &&
+                                  pending_->samples == facts->samples &&
                                   pending_->instance == facts->instance;
         if (sameTransfer && sameRangeRefused_) {
             emit(place, PairedReading(LineReading(classlessPair())));

@@ -127,9 +127,9 @@ class DatagramReader {
     // What the lines of one decoder instance have shown before.
     struct CaptureInstance {
         std::string name;
-        bool wordsAboveAByte = false; // a word of more than two digits: not word size 8
+        bool wordsAboveAByte = false;  // a word of more than two digits: not word size 8
         bool wordsAbove20Bits = false; // a word beyond 20 bits: word size 24 (or more)
-        bool everyLevel = false;      // a bit or byte without class: sigrok-cli without -A
+        bool everyLevel = false;       // a bit or byte without class: sigrok-cli without -A
     };
     LineReading readCapture(std::string_view text, const CaptureLine& line);
     CaptureInstance& instanceNamed(std::string_view name);
