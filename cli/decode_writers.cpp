@@ -122,13 +122,12 @@ class TextDecodeWriter : public DecodeWriter {
             out_.append(heading + ": no datagram captured\n");
         }
         if (decoded.reply)
-            writeReplyRows(*decoded.reply);
+            writeReplyRows(*decoded.reply, "  reply " + hexText(decoded.reply->word) + ", ");
     }
 
     void writeReply(const InputPlace&, const DecodedReply& reply) override {
         startBlock();
-        out_.append(hexText(reply.word) + ": reply\n");
-        writeReplyRows(reply);
+        writeReplyRows(reply, hexText(reply.word) + ": reply, ");
     }
 
   private:
@@ -186,8 +185,7 @@ class TextDecodeWriter : public DecodeWriter {
     }
 
     // "  reply 0C3A51, RDSEL 0 \"Microstep position\"", the readout, the flags raised.
-    void writeReplyRows(const DecodedReply& reply) {
-        std::string text = "  reply " + hexText(reply.word) + ", ";
+    void writeReplyRows(const DecodedReply& reply, std::string text) {
         if (reply.rdsel)
             text += "RDSEL " + std::to_string(*reply.rdsel) + " \"" +
                     std::string(readoutOf(*reply.rdsel).caption) + "\"\n";

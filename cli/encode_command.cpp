@@ -1,3 +1,4 @@
+#include "cli/coil_current_operands.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/fd_streams.h"
@@ -180,6 +181,15 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
                              "; registers: " + registerNameList());
         firstSetting = 1;
     }
+    if (only == RegisterId::DrvCtrl)
+        if (const std::optional<RegisterWord> word =
+                coilCurrentWord(std::span(operands).subspan(firstSetting))) {
+            if (registerFile || !commandLine.repeated().empty())
+                throw UsageError("DRVCTRL's coil-current form is composed from its four settings "
+                                 "alone, without --register-file, --from or --from-file");
+            out << displayLine(*word) << '\n';
+            return ExitStatus::Success;
+        }
     std::vector<SettingAssignment> given;
     for (std::size_t i = firstSetting; i < operands.size(); ++i)
         given.push_back(only ? parseAssignment(*only, operands[i]) : parseAssignment(operands[i]));

@@ -337,6 +337,11 @@ digits, e.g. "080180 10000000000110000000". Without it, the settings may be of
 any registers, and all five datagrams are printed, one per line after the
 register's name.
 
+"DRVCTRL PHA=0 CA=248 PHB=1 CB=0" composes DRVCTRL's coil-current form, which
+the chip reads while the last DRVCONF written has SDOFF set: PHA and PHB the
+coils' polarities (0 or 1), CA and CB their currents (0 to 255), all four
+given, none of the step/direction form in the same call.
+
 --register-file print a register file instead, which the window opens: the
                 five words (or REGISTER's alone) with their settings in a
                 comment on each line.

@@ -542,3 +542,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// decode --reply: a reply typed in, its flags always, its readout with --rdsel.
+TEST(DecodeReply, GivesTheFlagsAndTheReadoutOfTheRdselGiven) {
+    const ToolRun flagsOnly = runTool({"decode", "--reply", "--json", "0C3A51"});
+    EXPECT_EQ(flagsOnly.status, 0) << flagsOnly.err;
+    EXPECT_EQ(flagsOnly.out,
+              "{\"argument\":1,\"reply\":{\"datagram\":\"0C3A51\",\"word\":801361,\"rdsel\":null,"
+              "\"flags\":{\"SG\":1,\"OT\":0,\"OTPW\":0,\"S2GA\":0,\"S2GB\":1,\"OLA\":0,\"OLB\":1,"
+              "\"STST\":0},\"readout\":{}}}\n");
+    const ToolRun atRdsel2 = runTool({"decode", "--reply", "--json", "--rdsel", "2", "0C3A51"});
+    EXPECT_NE(atRdsel2.out.find("\"rdsel\":2,"), std::string::npos);
+    EXPECT_NE(atRdsel2.out.find("\"readout\":{\"SG\":768,\"SE\":14}}"), std::string::npos)
+        << atRdsel2.out;
+
+    const ToolRun text = runTool({"decode", "--reply", "--rdsel", "0", "0x402"});
+    EXPECT_EQ(text.out, "000402: reply, RDSEL 0 \"Microstep position\"\n"
+                        "    MSTEP      1  microstep position of coil A in the sine table (bit "
+                        "9: its polarity)\n"
+                        "    OT      overtemperature shutdown\n");
+}
+
+TEST(DecodeReply, RefusesStandardInputAndAnRdselOutsideItsRange) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"decode", "--reply"},
+                                                 {"decode", "--reply", "-"},
+                                                 {"decode", "--reply", "--rdsel", "4", "1"},
+                                                 {"decode", "--rdsel", "x"}}) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+} // namespace
