@@ -56,11 +56,36 @@ class SettingChanges {
     std::array<std::optional<DecodedRegister>, AllRegisters.size()> previous_;
 };
 
+// For --changes: a chip's last reply, against which its next is compared.
+class ReplyChanges {
+  public:
+    ReplyChange since(const DecodedReply& reply) {
+        constexpr std::uint32_t Flags = 0xFF;
+        ReplyChange change;
+        const std::uint32_t before = previous_ ? previous_->word & Flags : 0;
+        change.rose = reply.word & Flags & ~before;
+        change.fell = before & ~(reply.word & Flags);
+        change.readoutChanged =
+            !previous_ || previous_->rdsel != reply.rdsel ||
+            !std::equal(reply.readout().begin(), reply.readout().end(),
+                        previous_->readout().begin(), previous_->readout().end(),
+                        [](const ReadoutAssignment& a, const ReadoutAssignment& b) {
+                            return a.field == b.field && a.value == b.value;
+                        });
+        previous_ = reply;
+        return change;
+    }
+
+  private:
+    std::optional<DecodedReply> previous_;
+};
+
 // One chip of a capture: its conversation and its changes.
 struct Chip {
     std::string instance;
     Conversation conversation;
     SettingChanges changes;
+    ReplyChanges replyChanges;
 };
 
 // Decodes datagrams one by one into the writer, and reports those that do
@@ -88,7 +113,10 @@ class Decoding {
             if (datagram)
                 *datagram = std::get<DecodedRegister>(chip.changes.since(*datagram));
         }
-        writer_.writeTransfer(transfer, decoded, unknownForm);
+        std::optional<ReplyChange> replyChange;
+        if (changes_ && decoded.reply)
+            replyChange = chip.replyChanges.since(*decoded.reply);
+        writer_.writeTransfer(transfer, decoded, unknownForm, replyChange);
     }
 
     void decodeReply(const InputPlace& place, const LineReading& reading,
@@ -145,7 +173,7 @@ class Decoding {
         for (Chip& chip : chips_)
             if (chip.instance == instance)
                 return chip;
-        return chips_.emplace_back(Chip{std::string(instance), Conversation(options_), {}});
+        return chips_.emplace_back(Chip{std::string(instance), Conversation(options_), {}, {}});
     }
 
     DecodeWriter& writer_;

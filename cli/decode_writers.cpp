@@ -110,7 +110,8 @@ class TextDecodeWriter : public DecodeWriter {
     void writeError(const InputPlace&, std::string_view) override {}
 
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
-                       const std::optional<DecodedRegister>& unknownForm) override {
+                       const std::optional<DecodedRegister>& unknownForm,
+                       const std::optional<ReplyChange>& replyChange) override {
         std::string heading = transfer.instance;
         if (transfer.samples)
             heading += " samples " + std::to_string(transfer.samples->first) + "-" +
@@ -121,7 +122,9 @@ class TextDecodeWriter : public DecodeWriter {
             startBlock();
             out_.append(heading + ": no datagram captured\n");
         }
-        if (decoded.reply)
+        if (decoded.reply && replyChange)
+            writeReplyChange(*decoded.reply, *replyChange);
+        else if (decoded.reply)
             writeReplyRows(*decoded.reply, "  reply " + hexText(decoded.reply->word) + ", ");
     }
 
@@ -204,6 +207,34 @@ class TextDecodeWriter : public DecodeWriter {
             }
         if (!anyRaised)
             text += "    no flag raised\n";
+        out_.append(text);
+    }
+
+    // "  reply 0C3A51: OT rose (overtemperature shutdown), SG fell (...)", the
+    // readout when it changed; "no flag or readout changed" when nothing did.
+    void writeReplyChange(const DecodedReply& reply, const ReplyChange& change) {
+        std::string text = "  reply " + hexText(reply.word) + ":";
+        bool any = false;
+        for (const ReplyFlag& flag : replyFlags()) {
+            const std::uint32_t bit = std::uint32_t{1} << flag.bit;
+            if ((change.rose | change.fell) & bit) {
+                text += std::string(any ? "," : "") + " " + std::string(flag.name) +
+                        (change.rose & bit ? " rose (" : " fell (") +
+                        std::string(flag.description) + ")";
+                any = true;
+            }
+        }
+        if (!any && !change.readoutChanged)
+            text += " no flag or readout changed";
+        text += '\n';
+        if (change.readoutChanged) {
+            if (!reply.rdsel)
+                text += "    RDSEL not known: no readout\n";
+            for (const ReadoutAssignment& value : reply.readout())
+                text += "    " + padded(value.field->name, FieldWidth) + ' ' +
+                        rightAligned(std::to_string(value.value), ValueWidth) + "  " +
+                        std::string(value.field->description) + '\n';
+        }
         out_.append(text);
     }
 
@@ -337,7 +368,8 @@ class JsonDecodeWriter : public DecodeWriter {
     }
 
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
-                       const std::optional<DecodedRegister>& unknownForm) override {
+                       const std::optional<DecodedRegister>& unknownForm,
+                       const std::optional<ReplyChange>& replyChange) override {
         start(transfer.place);
         writer_.Key("instance");
         string(transfer.instance);
@@ -351,13 +383,13 @@ class JsonDecodeWriter : public DecodeWriter {
         if (decoded.write)
             writeDecodedWrite(*decoded.write, unknownForm);
         if (decoded.reply)
-            writeReplyMember(*decoded.reply);
+            writeReplyMember(*decoded.reply, replyChange);
         finish();
     }
 
     void writeReply(const InputPlace& place, const DecodedReply& reply) override {
         start(place);
-        writeReplyMember(reply);
+        writeReplyMember(reply, std::nullopt);
         finish();
     }
 
@@ -475,7 +507,7 @@ class JsonDecodeWriter : public DecodeWriter {
         }
     }
 
-    void writeReplyMember(const DecodedReply& reply) {
+    void writeReplyMember(const DecodedReply& reply, const std::optional<ReplyChange>& change) {
         writer_.Key("reply");
         writer_.StartObject();
         writeWord(reply.word);
@@ -498,6 +530,22 @@ class JsonDecodeWriter : public DecodeWriter {
             writer_.Int(value.value);
         }
         writer_.EndObject();
+        if (change) {
+            writer_.Key("changes");
+            writer_.StartObject();
+            for (const auto& [key, mask] :
+                 {std::pair{"rose", change->rose}, {"fell", change->fell}}) {
+                writer_.Key(key);
+                writer_.StartArray();
+                for (const ReplyFlag& flag : replyFlags())
+                    if (mask >> flag.bit & 1)
+                        string(flag.name);
+                writer_.EndArray();
+            }
+            writer_.Key("readout");
+            writer_.Bool(change->readoutChanged);
+            writer_.EndObject();
+        }
         writer_.EndObject();
     }
 

@@ -17,6 +17,16 @@
 // line up with the input.
 namespace travix::cli {
 
+// With --changes, how a chip's reply differs from its previous one: the flags
+// that rose and fell (bit masks of the reply's bits 7..0) and whether the
+// readout changed (its RDSEL, or a value). The first reply of a chip rises
+// every flag it raises and changes its readout.
+struct ReplyChange {
+    std::uint32_t rose = 0;
+    std::uint32_t fell = 0;
+    bool readoutChanged = false;
+};
+
 class DecodeWriter {
   public:
     virtual ~DecodeWriter() = default;
@@ -27,7 +37,8 @@ class DecodeWriter {
     // DRVCTRL write of unknown form is shown in its step/direction reading,
     // `unknownForm` (with --changes only the settings that changed).
     virtual void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
-                               const std::optional<DecodedRegister>& unknownForm) = 0;
+                               const std::optional<DecodedRegister>& unknownForm,
+                               const std::optional<ReplyChange>& replyChange) = 0;
     // A reply typed in (decode --reply).
     virtual void writeReply(const InputPlace& place, const DecodedReply& reply) = 0;
 };
@@ -49,7 +60,8 @@ std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out);
 // adds "instance" and "samples":[first,last] (when the line gives them), on
 // DRVCTRL "form" ("step/direction", "coil current", or null while SDOFF is not
 // known), and "reply":{"datagram","word","rdsel" (null: not known),
-// "flags":{"SG":0,...},"readout":{"MSTEP":N}}; a transfer without a captured
+// "flags":{"SG":0,...},"readout":{"MSTEP":N}}, with --changes in the reply
+// "changes":{"rose":["OT"],"fell":[],"readout":true}; a transfer without a captured
 // write has no "datagram" of its own, a reply typed in only "reply".
 std::unique_ptr<DecodeWriter> jsonDecodeWriter(OutputBuffer& out);
 

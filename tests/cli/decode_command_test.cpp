@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -574,6 +575,43 @@ TEST(DecodeReply, RefusesStandardInputAndAnRdselOutsideItsRange) {
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_EQ(run.out, "");
     }
+}
+
+} // namespace
+
+namespace {
+
+// --changes on a capture: the flags that rose and fell and whether the readout
+// changed, against the same chip's previous reply only.
+TEST(DecodeReplyChanges, ReportsFlagsRisingAndFallingAndReadoutsChangingPerChip) {
+    // Replies 001 (SG), 003 (SG, OT), 402 (OT, MSTEP 1), 402 again on spi-1,
+    // then 402 on spi-2;
+    // the DRVCONF first makes the later replies' RDSEL 0.
+    const std::string capture = "1-2 spi-1: miso-transfer: \"00 00 10\"\n"
+                                "1-2 spi-1: mosi-transfer: \"0E 00 00\"\n"
+                                "3-4 spi-1: miso-transfer: \"00 00 30\"\n"
+                                "3-4 spi-1: mosi-transfer: \"08 01 84\"\n"
+                                "5-6 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "5-6 spi-1: mosi-transfer: \"08 01 84\"\n"
+                                "7-8 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "7-8 spi-1: mosi-transfer: \"08 01 84\"\n"
+                                "7-8 spi-2: miso-transfer: \"00 40 20\"\n"
+                                "7-8 spi-2: mosi-transfer: \"08 01 84\"\n";
+    const ToolRun run = runTool({"decode", "--json", "--changes"}, capture);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<nlohmann::json> changes;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        changes.push_back(nlohmann::json::parse(line)["reply"]["changes"]);
+    using nlohmann::json;
+    const std::vector<json> expected{
+        {{"rose", {"SG"}}, {"fell", json::array()}, {"readout", true}},
+        {{"rose", {"OT"}}, {"fell", json::array()}, {"readout", true}},
+        {{"rose", json::array()}, {"fell", {"SG"}}, {"readout", true}},
+        {{"rose", json::array()}, {"fell", json::array()}, {"readout", false}},
+        {{"rose", {"OT"}}, {"fell", json::array()}, {"readout", true}},
+    };
+    EXPECT_EQ(changes, expected);
 }
 
 } // namespace
