@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -112,25 +113,37 @@ class TextDecodeWriter : public DecodeWriter {
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                        const std::optional<DecodedRegister>& unknownForm,
                        const std::optional<ReplyChange>& replyChange) override {
-        std::string heading = transfer.instance;
-        if (transfer.samples)
-            heading += " samples " + std::to_string(transfer.samples->first) + "-" +
-                       std::to_string(transfer.samples->last);
+        heading_.assign(transfer.instance);
+        if (transfer.samples) {
+            char digits[24];
+            heading_ += " samples ";
+            heading_.append(
+                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->first).ptr);
+            heading_ += '-';
+            heading_.append(
+                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->last).ptr);
+        }
+        heading_ += ": ";
         if (decoded.write) {
-            writeDecodedWrite(*decoded.write, unknownForm, heading + ": ");
+            writeDecodedWrite(*decoded.write, unknownForm, heading_);
         } else {
             startBlock();
-            out_.append(heading + ": no datagram captured\n");
+            out_.append(heading_);
+            out_.append("no datagram captured\n");
         }
-        if (decoded.reply && replyChange)
+        if (decoded.reply && replyChange) {
             writeReplyChange(*decoded.reply, *replyChange);
-        else if (decoded.reply)
-            writeReplyRows(*decoded.reply, "  reply " + hexText(decoded.reply->word) + ", ");
+        } else if (decoded.reply) {
+            out_.append("  reply ");
+            out_.append(hexText(decoded.reply->word));
+            writeReplyRows(*decoded.reply, ", ");
+        }
     }
 
     void writeReply(const InputPlace&, const DecodedReply& reply) override {
         startBlock();
-        writeReplyRows(reply, hexText(reply.word) + ": reply, ");
+        out_.append(hexText(reply.word));
+        writeReplyRows(reply, ": reply, ");
     }
 
   private:
@@ -188,27 +201,52 @@ class TextDecodeWriter : public DecodeWriter {
     }
 
     // "  reply 0C3A51, RDSEL 0 \"Microstep position\"", the readout, the flags raised.
-    void writeReplyRows(const DecodedReply& reply, std::string text) {
-        if (reply.rdsel)
-            text += "RDSEL " + std::to_string(*reply.rdsel) + " \"" +
-                    std::string(readoutOf(*reply.rdsel).caption) + "\"\n";
-        else
-            text += "RDSEL not known: no readout\n";
+    // The RDSEL's line after "  reply 0C3A51, ", its readout and the flags raised.
+    // Each text is made once: a capture has a reply per transfer.
+    void writeReplyRows(const DecodedReply& reply, std::string_view lead) {
+        out_.append(lead);
+        out_.append(reply.rdsel ? replyTexts_.rdsels[static_cast<std::size_t>(*reply.rdsel)]
+                                : replyTexts_.unknownRdsel);
         for (const ReadoutAssignment& value : reply.readout())
-            text += "    " + padded(value.field->name, FieldWidth) + ' ' +
-                    rightAligned(std::to_string(value.value), ValueWidth) + "  " +
-                    std::string(value.field->description) + '\n';
+            appendReadoutRow(value);
         bool anyRaised = false;
         for (const ReplyFlag& flag : replyFlags())
             if (reply.raised(flag)) {
                 anyRaised = true;
-                text += "    " + padded(flag.name, FieldWidth) + ' ' +
-                        std::string(flag.description) + '\n';
+                out_.append(replyTexts_.flags[flag.bit]);
             }
         if (!anyRaised)
-            text += "    no flag raised\n";
-        out_.append(text);
+            out_.append("    no flag raised\n");
     }
+
+    // "    MSTEP    781  microstep position of coil A ...\n"
+    void appendReadoutRow(const ReadoutAssignment& value) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.value).ptr;
+        const auto length = static_cast<std::size_t>(end - digits);
+        out_.append("    ");
+        out_.append(padded(value.field->name, FieldWidth));
+        out_.append(std::string(1 + (ValueWidth > length ? ValueWidth - length : 0), ' '));
+        out_.append({digits, length});
+        out_.append("  ");
+        out_.append(value.field->description);
+        out_.append("\n");
+    }
+
+    struct ReplyTexts {
+        ReplyTexts() {
+            for (int rdsel = 0; rdsel < ReadoutSelections; ++rdsel)
+                rdsels[static_cast<std::size_t>(rdsel)] = "RDSEL " + std::to_string(rdsel) + " \"" +
+                                                          std::string(readoutOf(rdsel).caption) +
+                                                          "\"\n";
+            for (const ReplyFlag& flag : replyFlags())
+                flags[flag.bit] = "    " + padded(flag.name, FieldWidth) + ' ' +
+                                  std::string(flag.description) + '\n';
+        }
+        std::array<std::string, ReadoutSelections> rdsels;
+        std::string unknownRdsel = "RDSEL not known: no readout\n";
+        std::array<std::string, 8> flags;
+    };
 
     // "  reply 0C3A51: OT rose (overtemperature shutdown), SG fell (...)", the
     // readout when it changed; "no flag or readout changed" when nothing did.
@@ -273,6 +311,8 @@ class TextDecodeWriter : public DecodeWriter {
 
     OutputBuffer& out_;
     PerSettingCode rows_;
+    const ReplyTexts replyTexts_;
+    std::string heading_; // of the transfer being written
     bool first_ = true;
 };
 

@@ -140,9 +140,11 @@ std::optional<CaptureError> transferError(const Tokens& tokens) {
 // the line holds no data; nullopt when `rest` starts with no class.
 std::optional<std::variant<std::string_view, CaptureError>>
 classifiedText(std::string_view rest, std::string_view prefix, CaptureLine& line) {
-    const std::size_t colon = rest.find(':');
-    if (colon == std::string_view::npos || colon == 0 ||
-        rest.substr(0, colon).find_first_of(" \t\"") != std::string_view::npos)
+    // A class name is one word ending in a colon; a byte never holds one.
+    std::size_t colon = 0;
+    while (colon < rest.size() && rest[colon] != ':' && !isSpace(rest[colon]) && rest[colon] != '"')
+        ++colon;
+    if (colon == 0 || colon == rest.size() || rest[colon] != ':')
         return std::nullopt;
     const std::string_view name = rest.substr(0, colon);
     const auto* found = std::find_if(std::begin(DataClasses), std::end(DataClasses),
