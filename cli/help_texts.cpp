@@ -284,6 +284,8 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           previous datagram of its register (all of them for its first):
           what a firmware changed during a capture. A datagram that changes
           nothing prints "No setting changed." ("settings":{} in JSON).
+          A chip's reply gives the flags that rose and fell since its last
+          one and its readout when that changed ("changes" in JSON).
   --csv COLUMN
           standard input is comma-separated values, the datagram in COLUMN:
           its name in the header line (any case), or its number (1 for the
