@@ -615,3 +615,44 @@ TEST(DecodeReplyChanges, ReportsFlagsRisingAndFallingAndReadoutsChangingPerChip)
 }
 
 } // namespace
+
+namespace {
+
+// Lines of one transfer share their samples; a reply whose transfer's write
+// was not captured stands alone, and after it RDSEL is unknown again (the
+// write missed may have been a DRVCONF).
+TEST(DecodeTransfers, PairsLinesBySamplesAndForgetsRdselAfterAWriteNotCaptured) {
+    const std::string capture = "1-2 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "1-2 spi-1: mosi-transfer: \"0E 00 10\"\n"
+                                "3-4 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "5-6 spi-1: mosi-transfer: \"08 01 84\"\n"
+                                "7-8 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "7-8 spi-1: mosi-transfer: \"08 01 84\"\n";
+    const ToolRun json = runTool({"decode", "--json"}, capture);
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::vector<nlohmann::json> objects;
+    std::istringstream lines(json.out);
+    for (std::string line; std::getline(lines, line);)
+        objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0]["line"], 2);
+    EXPECT_EQ(objects[0]["register"], "DRVCONF");
+    EXPECT_EQ(objects[0]["reply"]["rdsel"], nullptr);
+    EXPECT_EQ(objects[1]["line"], 3);
+    EXPECT_FALSE(objects[1].contains("datagram"));
+    EXPECT_EQ(objects[1]["reply"]["rdsel"], 1);
+    EXPECT_EQ(objects[1]["reply"]["readout"], (nlohmann::json{{"SG", 1}}));
+    EXPECT_FALSE(objects[2].contains("reply"));
+    EXPECT_EQ(objects[3]["samples"], (nlohmann::json{7, 8}));
+    EXPECT_EQ(objects[3]["reply"]["rdsel"], nullptr);
+
+    const ToolRun text = runTool({"decode"}, capture);
+    EXPECT_NE(text.out.find("\n\nspi-1 samples 3-4: no datagram captured\n"
+                            "  reply 000402, RDSEL 1 \"loadProbe level (10 bit)\"\n"
+                            "    SG         1  loadProbe value\n"
+                            "    OT      overtemperature shutdown\n\n"),
+              std::string::npos)
+        << text.out;
+}
+
+} // namespace
