@@ -2,7 +2,8 @@
 # Stream benchmark of travix-datagram. Builds the Release configuration,
 # writes N random datagrams (default 1,000,000) from a fixed seed, once as
 # datagram lines and once as the transfer lines of sigrok-cli's SPI decoder
-# ("spi-1: 08 01 80"), and runs
+# ("spi-1: 08 01 80"), and N transfers of both directions as sigrok-cli -l 4
+# prints them (two lines each, the reply and the datagram), and runs
 #   travix-datagram decode [--json] [--changes] < IN | cat > /dev/null
 # beside
 #   cat OUT | cat > /dev/null
@@ -33,6 +34,8 @@ trap 'rm -rf "$work"' EXIT
 "$build_dir/bench/random_datagrams" $((count * 10)) >"$work/in10.datagrams"
 "$build_dir/bench/random_datagrams" --transfers "$count" >"$work/in.transfers"
 "$build_dir/bench/random_datagrams" --transfers $((count * 10)) >"$work/in10.transfers"
+"$build_dir/bench/random_datagrams" --conversation "$count" >"$work/in.conversation"
+"$build_dir/bench/random_datagrams" --conversation $((count * 10)) >"$work/in10.conversation"
 
 # Seconds of wall time of one shell command, read by the shell itself.
 seconds() {
@@ -60,10 +63,13 @@ rows=(
     "transfers|decode"
     "transfers|decode --json"
     "transfers|decode --changes"
+    "conversation|decode"
+    "conversation|decode --json"
+    "conversation|decode --changes"
 )
 
 printf 'Streams of %d random datagrams, medians of %d runs each:\n' "$count" "$runs"
-printf '  %-10s %-18s %10s %14s %12s %8s\n' "lines" "" "tool (s)" "pipe alone (s)" "output (MB)" \
+printf '  %-12s %-18s %10s %14s %12s %8s\n' "lines" "" "tool (s)" "pipe alone (s)" "output (MB)" \
     "ratio"
 for row in "${rows[@]}"; do
     IFS='|' read -r lines options <<<"$row"
@@ -86,16 +92,16 @@ for row in "${rows[@]}"; do
     done
     tool_time=$(median <"$work/tool.times")
     pipe_time=$(median <"$work/pipe.times")
-    printf '  %-10s %-18s %10s %14s %12s %8s\n' "$lines" "$options" "$tool_time" "$pipe_time" \
+    printf '  %-12s %-18s %10s %14s %12s %8s\n' "$lines" "$options" "$tool_time" "$pipe_time" \
         "$(awk -v b="$(stat -c %s "$out")" 'BEGIN { printf "%.1f", b / 1e6 }')" \
         "$(awk -v a="$tool_time" -v b="$pipe_time" 'BEGIN { printf "%.2f", a / b }')"
 done
 
 echo "Peak memory of the tool (maximum resident set, KiB):"
-printf '  %-10s %-18s %12s %14s\n' "lines" "" "N datagrams" "10 N datagrams"
+printf '  %-12s %-18s %12s %14s\n' "lines" "" "N datagrams" "10 N datagrams"
 for row in "${rows[@]}"; do
     IFS='|' read -r lines options <<<"$row"
     # shellcheck disable=SC2086
-    printf '  %-10s %-18s %12s %14s\n' "$lines" "$options" \
+    printf '  %-12s %-18s %12s %14s\n' "$lines" "$options" \
         "$(peak_kib $options <"$work/in.$lines")" "$(peak_kib $options <"$work/in10.$lines")"
 done

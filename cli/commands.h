@@ -70,7 +70,9 @@ inline void reportError(std::ostream& err, std::string_view message) {
 // register's previous datagram. With no HEX operands, or for "-", the datagrams are read
 // from `in`, one per line (or from one column of CSV). A malformed datagram
 // is reported on `err` with its line (or argument) number, in order with the
-// output, and the rest are still decoded; the status is then Failure.
+// output, and the rest are still decoded; the status is then Failure. A
+// capture's transfers are read per chip in its conversation (--rdsel, --sdoff,
+// --wordsize); with --reply the HEX operands are the chip's replies.
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err);
 
@@ -85,8 +87,9 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
 
 // header [--csv COLUMN]: the C header of the firmware's five register words,
 // read from `in` in any form decode reads, the last word of each register
-// counting. A bad line or a register without a word is a Failure, with
-// nothing on `out`.
+// counting; of a capture, the writes of one chip (--instance NAME, required
+// when it holds several). A bad line or a register without a word is a
+// Failure, with nothing on `out`.
 ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err);
 

@@ -2,8 +2,12 @@
 #include "cli/commands.h"
 #include "cli/decode_writers.h"
 #include "cli/input.h"
+#include "cli/typed_text.h"
+#include "model/capture_transfers.h"
+#include "model/conversation.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
+#include "model/text_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -52,14 +56,75 @@ class SettingChanges {
     std::array<std::optional<DecodedRegister>, AllRegisters.size()> previous_;
 };
 
+// For --changes: a chip's last reply, against which its next is compared.
+class ReplyChanges {
+  public:
+    ReplyChange since(const DecodedReply& reply) {
+        constexpr std::uint32_t Flags = 0xFF;
+        ReplyChange change;
+        const std::uint32_t before = previous_ ? previous_->word & Flags : 0;
+        change.rose = reply.word & Flags & ~before;
+        change.fell = before & ~(reply.word & Flags);
+        change.readoutChanged =
+            !previous_ || previous_->rdsel != reply.rdsel ||
+            !std::equal(reply.readout().begin(), reply.readout().end(),
+                        previous_->readout().begin(), previous_->readout().end(),
+                        [](const ReadoutAssignment& a, const ReadoutAssignment& b) {
+                            return a.field == b.field && a.value == b.value;
+                        });
+        previous_ = reply;
+        return change;
+    }
+
+  private:
+    std::optional<DecodedReply> previous_;
+};
+
+// One chip of a capture: its conversation and its changes.
+struct Chip {
+    std::string instance;
+    Conversation conversation;
+    SettingChanges changes;
+    ReplyChanges replyChanges;
+};
+
 // Decodes datagrams one by one into the writer, and reports those that do
 // not parse on standard error, in order with the output.
 class Decoding {
   public:
-    Decoding(DecodeWriter& writer, OutputBuffer& output, std::ostream& err, bool onlyChanges)
-        : writer_(writer), output_(output), err_(err) {
+    Decoding(DecodeWriter& writer, OutputBuffer& output, std::ostream& err, bool onlyChanges,
+             ConversationOptions options)
+        : writer_(writer), output_(output), err_(err), options_(options) {
         if (onlyChanges)
             changes_.emplace();
+    }
+
+    // A capture's transfer, read in its chip's conversation.
+    void decode(const CaptureTransfer& transfer) {
+        Chip& chip = chipOf(transfer.instance);
+        DecodedTransfer decoded = chip.conversation.next(transfer.write, transfer.reply);
+        std::optional<DecodedRegister> unknownForm;
+        if (decoded.write)
+            if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&*decoded.write))
+                unknownForm.emplace(RegisterId::DrvCtrl, unknown->word);
+        if (changes_ && decoded.write) {
+            DecodedRegister* datagram =
+                unknownForm ? &*unknownForm : std::get_if<DecodedRegister>(&*decoded.write);
+            if (datagram)
+                *datagram = std::get<DecodedRegister>(chip.changes.since(*datagram));
+        }
+        std::optional<ReplyChange> replyChange;
+        if (changes_ && decoded.reply)
+            replyChange = chip.replyChanges.since(*decoded.reply);
+        writer_.writeTransfer(transfer, decoded, unknownForm, replyChange);
+    }
+
+    void decodeReply(const InputPlace& place, const LineReading& reading,
+                     std::optional<int> rdsel) {
+        if (const auto* datagram = std::get_if<LineDatagram>(&reading))
+            writer_.writeReply(place, DecodedReply(datagram->datagram.word, rdsel));
+        else if (const auto* malformed = std::get_if<MalformedLine>(&reading))
+            refuse(place, malformed->message);
     }
 
     void decode(const InputPlace& place, const LineDatagram& line) {
@@ -90,21 +155,53 @@ class Decoding {
     }
 
     void decodeLines(std::istream& in, DatagramReader& reader) {
-        readLines(
+        readTransfers(
             *in.rdbuf(), StandardInputName, reader,
-            [this](const InputPlace& place, const LineReading& reading) { take(place, reading); },
+            [this](const InputPlace& place, const PairedReading& reading) {
+                if (const auto* transfer = std::get_if<CaptureTransfer>(&reading))
+                    decode(*transfer);
+                else
+                    take(place, std::get<LineReading>(reading));
+            },
             [this] { output_.flush(); });
     }
 
     bool allDecoded() const { return allDecoded_; }
 
   private:
+    Chip& chipOf(std::string_view instance) {
+        for (Chip& chip : chips_)
+            if (chip.instance == instance)
+                return chip;
+        return chips_.emplace_back(Chip{std::string(instance), Conversation(options_), {}, {}});
+    }
+
     DecodeWriter& writer_;
     OutputBuffer& output_;
     std::ostream& err_;
+    ConversationOptions options_;
+    std::vector<Chip> chips_;
     std::optional<SettingChanges> changes_;
     bool allDecoded_ = true;
 };
+
+// An option's value that is one of a few numbers.
+int numberOption(const CommandLine& commandLine, std::string_view option, int least, int most,
+                 std::string_view values) {
+    const std::string_view text = *commandLine.value(option);
+    const std::optional<int> number = parseInteger(text);
+    if (!number || *number < least || *number > most)
+        throw UsageError(std::string(option) + " takes " + std::string(values) + ", not " +
+                         quoted(text));
+    return *number;
+}
+
+std::optional<int> optionalNumber(const CommandLine& commandLine, std::string_view option,
+                                  int least, int most, std::string_view values) {
+    if (!commandLine.value(option))
+        return std::nullopt;
+    return numberOption(commandLine, option, least, most, values);
+}
 
 } // namespace
 
@@ -120,17 +217,36 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
     if (csv && (operands.size() > 1 || operands.front() != StandardInputOperand))
         throw UsageError("--csv reads standard input only; give no HEX operands");
     DatagramReader reader = inputReader(csv);
+    ConversationOptions options;
+    options.rdsel = optionalNumber(commandLine, "--rdsel", 0, ReadoutSelections - 1, "0 to 3");
+    if (const std::optional<int> sdoff = optionalNumber(commandLine, "--sdoff", 0, 1, "0 or 1"))
+        options.stepDirectionOff = *sdoff == 1;
+    if (const std::optional<int> bits =
+            optionalNumber(commandLine, "--wordsize", 20, 24, "20 or 24")) {
+        if (*bits != 20 && *bits != 24)
+            throw UsageError("--wordsize takes 20 or 24, not " + std::to_string(*bits));
+        reader.setCaptureWordBits(*bits);
+    }
+    const bool replies = commandLine.has("--reply");
+    if (replies && (commandLine.value("--sdoff") || commandLine.has("--changes")))
+        throw UsageError("--reply decodes replies alone; --sdoff and --changes are for captures");
+    if (replies && operands.size() == 1 && operands.front() == StandardInputOperand)
+        throw UsageError("--reply decodes the HEX operands given, not standard input");
 
     OutputBuffer output(out);
     const std::unique_ptr<DecodeWriter> writer =
         commandLine.has("--json") ? jsonDecodeWriter(output) : textDecodeWriter(output);
-    Decoding decoding(*writer, output, err, commandLine.has("--changes"));
+    Decoding decoding(*writer, output, err, commandLine.has("--changes"), options);
     for (std::size_t i = 0; i < operands.size(); ++i) {
-        if (operands[i] == StandardInputOperand)
+        const InputPlace place{InputPlace::Kind::Argument, i + 1, {}};
+        if (replies && operands[i] == StandardInputOperand)
+            throw UsageError("--reply decodes the HEX operands given, not standard input");
+        if (replies)
+            decoding.decodeReply(place, readDatagramArgument(operands[i]), options.rdsel);
+        else if (operands[i] == StandardInputOperand)
             decoding.decodeLines(in, reader);
         else
-            decoding.take({InputPlace::Kind::Argument, i + 1, {}},
-                          readDatagramArgument(operands[i]));
+            decoding.take(place, readDatagramArgument(operands[i]));
     }
     output.flush();
     return decoding.allDecoded() ? ExitStatus::Success : ExitStatus::Failure;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -101,34 +102,186 @@ class TextDecodeWriter : public DecodeWriter {
     explicit TextDecodeWriter(OutputBuffer& out) : out_(out), rows_(row) {}
 
     void write(const InputPlace&, const DecodeResult& result) override {
-        if (!first_)
-            out_.append("\n");
-        first_ = false;
         if (const auto* none = std::get_if<NoRegister>(&result)) {
+            startBlock();
             out_.append(hexText(none->word));
             out_.append(": selects no register\n");
             noteIgnoredBits(none->word);
             return;
         }
-        const auto& datagram = std::get<DecodedRegister>(result);
+        // Every register assigns settings; none are left only when decode
+        // prints the changes and the datagram repeats its register's last one.
+        writeRegisterRows({}, std::get<DecodedRegister>(result), true);
+    }
+
+    void writeError(const InputPlace&, std::string_view) override {}
+
+    void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
+                       const std::optional<DecodedRegister>& unknownForm,
+                       const std::optional<ReplyChange>& replyChange) override {
+        heading_.assign(transfer.instance);
+        if (transfer.samples) {
+            char digits[24];
+            heading_ += " samples ";
+            heading_.append(
+                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->first).ptr);
+            heading_ += '-';
+            heading_.append(
+                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->last).ptr);
+        }
+        heading_ += ": ";
+        if (decoded.write) {
+            writeDecodedWrite(*decoded.write, unknownForm, heading_);
+        } else {
+            startBlock();
+            out_.append(heading_);
+            out_.append("no datagram captured\n");
+        }
+        if (decoded.reply && replyChange) {
+            writeReplyChange(*decoded.reply, *replyChange);
+        } else if (decoded.reply) {
+            out_.append("  reply ");
+            out_.append(hexText(decoded.reply->word));
+            writeReplyRows(*decoded.reply, ", ");
+        }
+    }
+
+    void writeReply(const InputPlace&, const DecodedReply& reply) override {
+        startBlock();
+        out_.append(hexText(reply.word));
+        writeReplyRows(reply, ": reply, ");
+    }
+
+  private:
+    void startBlock() {
+        if (!first_)
+            out_.append("\n");
+        first_ = false;
+    }
+
+    void writeDecodedWrite(const DecodedWrite& write,
+                           const std::optional<DecodedRegister>& unknownForm,
+                           const std::string& heading) {
+        if (const auto* none = std::get_if<NoRegister>(&write)) {
+            startBlock();
+            out_.append(heading);
+            out_.append(hexText(none->word));
+            out_.append(": selects no register\n");
+            noteIgnoredBits(none->word);
+        } else if (const auto* datagram = std::get_if<DecodedRegister>(&write)) {
+            writeRegisterRows(heading, *datagram, false);
+            if (datagram->id == RegisterId::DrvCtrl)
+                noteLine("Step/direction form: the last DRVCONF written has SDOFF clear.");
+        } else if (std::holds_alternative<DrvCtrlOfUnknownForm>(write)) {
+            writeRegisterRows(heading, *unknownForm, true);
+            noteLine("The form is not known (no DRVCTRL reading is sure before a DRVCONF "
+                     "written, or --sdoff): read as step/direction.");
+        } else {
+            const auto& coil = std::get<CoilCurrentDatagram>(write);
+            startBlock();
+            out_.append(heading + hexText(coil.word) + ": DRVCTRL coil current\n");
+            for (const Assignment& assignment : coil.assignments)
+                out_.append("  " + padded(assignment.layout->setting.field, FieldWidth) + ' ' +
+                            rightAligned(std::to_string(assignment.value), ValueWidth) + '\n');
+            if (coil.assignments.size() == 0)
+                noteLine("No setting changed.");
+            noteIgnoredBits(coil.word);
+        }
+    }
+
+    void writeRegisterRows(const std::string& heading, const DecodedRegister& datagram,
+                           bool withCoilCurrentNote) {
+        startBlock();
+        out_.append(heading);
         out_.append(hexText(datagram.word));
         out_.append(": ");
         out_.append(registerInfo(datagram.id).name);
         out_.append("\n");
         for (const Assignment& assignment : datagram.assignments)
             out_.append(rows_.at(datagram.id, assignment));
-        // Every register assigns settings; none are left only when decode
-        // prints the changes and the datagram repeats its register's last one.
         if (datagram.assignments.size() == 0)
             noteLine("No setting changed.");
-        if (datagram.maybeCoilCurrent)
+        if (withCoilCurrentNote && datagram.maybeCoilCurrent)
             noteLine(CoilCurrentNote);
         noteIgnoredBits(datagram.word);
     }
 
-    void writeError(const InputPlace&, std::string_view) override {}
+    // "  reply 0C3A51, RDSEL 0 \"Microstep position\"", the readout, the flags raised.
+    // The RDSEL's line after "  reply 0C3A51, ", its readout and the flags raised.
+    // Each text is made once: a capture has a reply per transfer.
+    void writeReplyRows(const DecodedReply& reply, std::string_view lead) {
+        out_.append(lead);
+        out_.append(reply.rdsel ? replyTexts_.rdsels[static_cast<std::size_t>(*reply.rdsel)]
+                                : replyTexts_.unknownRdsel);
+        for (const ReadoutAssignment& value : reply.readout())
+            appendReadoutRow(value);
+        bool anyRaised = false;
+        for (const ReplyFlag& flag : replyFlags())
+            if (reply.raised(flag)) {
+                anyRaised = true;
+                out_.append(replyTexts_.flags[flag.bit]);
+            }
+        if (!anyRaised)
+            out_.append("    no flag raised\n");
+    }
 
-  private:
+    // "    MSTEP    781  microstep position of coil A ...\n"
+    void appendReadoutRow(const ReadoutAssignment& value) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.value).ptr;
+        const auto length = static_cast<std::size_t>(end - digits);
+        out_.append("    ");
+        out_.append(padded(value.field->name, FieldWidth));
+        out_.append(std::string(1 + (ValueWidth > length ? ValueWidth - length : 0), ' '));
+        out_.append({digits, length});
+        out_.append("  ");
+        out_.append(value.field->description);
+        out_.append("\n");
+    }
+
+    struct ReplyTexts {
+        ReplyTexts() {
+            for (int rdsel = 0; rdsel < ReadoutSelections; ++rdsel)
+                rdsels[static_cast<std::size_t>(rdsel)] = "RDSEL " + std::to_string(rdsel) + " \"" +
+                                                          std::string(readoutOf(rdsel).caption) +
+                                                          "\"\n";
+            for (const ReplyFlag& flag : replyFlags())
+                flags[flag.bit] = "    " + padded(flag.name, FieldWidth) + ' ' +
+                                  std::string(flag.description) + '\n';
+        }
+        std::array<std::string, ReadoutSelections> rdsels;
+        std::string unknownRdsel = "RDSEL not known: no readout\n";
+        std::array<std::string, 8> flags;
+    };
+
+    // "  reply 0C3A51: OT rose (overtemperature shutdown), SG fell (...)", the
+    // readout when it changed; "no flag or readout changed" when nothing did.
+    void writeReplyChange(const DecodedReply& reply, const ReplyChange& change) {
+        std::string text = "  reply " + hexText(reply.word) + ":";
+        bool any = false;
+        for (const ReplyFlag& flag : replyFlags()) {
+            const std::uint32_t bit = std::uint32_t{1} << flag.bit;
+            if ((change.rose | change.fell) & bit) {
+                text += std::string(any ? "," : "") + " " + std::string(flag.name) +
+                        (change.rose & bit ? " rose (" : " fell (") +
+                        std::string(flag.description) + ")";
+                any = true;
+            }
+        }
+        if (!any && !change.readoutChanged)
+            text += " no flag or readout changed";
+        text += '\n';
+        if (change.readoutChanged) {
+            if (!reply.rdsel)
+                text += "    RDSEL not known: no readout\n";
+            for (const ReadoutAssignment& value : reply.readout())
+                text += "    " + padded(value.field->name, FieldWidth) + ' ' +
+                        rightAligned(std::to_string(value.value), ValueWidth) + "  " +
+                        std::string(value.field->description) + '\n';
+        }
+        out_.append(text);
+    }
+
     static constexpr std::size_t FieldWidth = 7;
     static constexpr std::size_t ControlWidth = 27;
     static constexpr std::size_t ValueWidth = 4;
@@ -164,6 +317,8 @@ class TextDecodeWriter : public DecodeWriter {
 
     OutputBuffer& out_;
     PerSettingCode rows_;
+    const ReplyTexts replyTexts_;
+    std::string heading_; // of the transfer being written
     bool first_ = true;
 };
 
@@ -258,6 +413,32 @@ class JsonDecodeWriter : public DecodeWriter {
         finish();
     }
 
+    void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
+                       const std::optional<DecodedRegister>& unknownForm,
+                       const std::optional<ReplyChange>& replyChange) override {
+        start(transfer.place);
+        writer_.Key("instance");
+        string(transfer.instance);
+        if (transfer.samples) {
+            writer_.Key("samples");
+            writer_.StartArray();
+            writer_.Uint64(transfer.samples->first);
+            writer_.Uint64(transfer.samples->last);
+            writer_.EndArray();
+        }
+        if (decoded.write)
+            writeDecodedWrite(*decoded.write, unknownForm);
+        if (decoded.reply)
+            writeReplyMember(*decoded.reply, replyChange);
+        finish();
+    }
+
+    void writeReply(const InputPlace& place, const DecodedReply& reply) override {
+        start(place);
+        writeReplyMember(reply, std::nullopt);
+        finish();
+    }
+
   private:
     // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"}
     static std::string settingMember(const FieldLayout& layout, std::uint32_t code) {
@@ -307,6 +488,111 @@ class JsonDecodeWriter : public DecodeWriter {
         writer_.EndObject();
         buffer_.Put('\n');
         out_.append({buffer_.GetString(), buffer_.GetSize()});
+    }
+
+    void writeWord(std::uint32_t word) {
+        writer_.RawKey(keys_.datagram);
+        string(hexText(word));
+        writer_.RawKey(keys_.word);
+        writer_.Uint(word);
+    }
+
+    void noteIgnoredBits(std::uint32_t word) {
+        if (word & IgnoredBits) {
+            writer_.RawKey(keys_.ignoredBits);
+            string(hexText(word & IgnoredBits));
+        }
+    }
+
+    // A write of a conversation: DRVCTRL says its form, the others are as a
+    // datagram alone.
+    void writeDecodedWrite(const DecodedWrite& write,
+                           const std::optional<DecodedRegister>& unknownForm) {
+        if (const auto* none = std::get_if<NoRegister>(&write)) {
+            writeWord(none->word);
+            writer_.RawMember(noRegister_);
+            noteIgnoredBits(none->word);
+        } else if (const auto* datagram = std::get_if<DecodedRegister>(&write)) {
+            writeWord(datagram->word);
+            if (datagram->id == RegisterId::DrvCtrl) {
+                writer_.RawMember(registers_[static_cast<std::size_t>(datagram->id)]);
+                writer_.Key("form");
+                string("step/direction");
+                writer_.RawKey(keys_.settings);
+                writer_.StartObject();
+                for (const Assignment& assignment : datagram->assignments)
+                    writer_.RawMember(settings_.at(datagram->id, assignment));
+                writer_.EndObject();
+            } else {
+                writeRegister(*datagram);
+            }
+            noteIgnoredBits(datagram->word);
+        } else if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&write)) {
+            writeWord(unknown->word);
+            writeRegister(*unknownForm);
+            writer_.Key("form");
+            writer_.Null();
+            noteIgnoredBits(unknown->word);
+        } else {
+            const auto& coil = std::get<CoilCurrentDatagram>(write);
+            writeWord(coil.word);
+            writer_.RawMember(registers_[static_cast<std::size_t>(RegisterId::DrvCtrl)]);
+            writer_.Key("form");
+            string("coil current");
+            writer_.RawKey(keys_.settings);
+            writer_.StartObject();
+            for (const Assignment& assignment : coil.assignments) {
+                string(assignment.layout->setting.field);
+                writer_.StartObject();
+                writer_.Key("value");
+                writer_.Int(assignment.value);
+                writer_.EndObject();
+            }
+            writer_.EndObject();
+            noteIgnoredBits(coil.word);
+        }
+    }
+
+    void writeReplyMember(const DecodedReply& reply, const std::optional<ReplyChange>& change) {
+        writer_.Key("reply");
+        writer_.StartObject();
+        writeWord(reply.word);
+        writer_.Key("rdsel");
+        if (reply.rdsel)
+            writer_.Int(*reply.rdsel);
+        else
+            writer_.Null();
+        writer_.Key("flags");
+        writer_.StartObject();
+        for (const ReplyFlag& flag : replyFlags()) {
+            string(flag.name);
+            writer_.Int(reply.raised(flag) ? 1 : 0);
+        }
+        writer_.EndObject();
+        writer_.Key("readout");
+        writer_.StartObject();
+        for (const ReadoutAssignment& value : reply.readout()) {
+            string(value.field->name);
+            writer_.Int(value.value);
+        }
+        writer_.EndObject();
+        if (change) {
+            writer_.Key("changes");
+            writer_.StartObject();
+            for (const auto& [key, mask] :
+                 {std::pair{"rose", change->rose}, {"fell", change->fell}}) {
+                writer_.Key(key);
+                writer_.StartArray();
+                for (const ReplyFlag& flag : replyFlags())
+                    if (mask >> flag.bit & 1)
+                        string(flag.name);
+                writer_.EndArray();
+            }
+            writer_.Key("readout");
+            writer_.Bool(change->readoutChanged);
+            writer_.EndObject();
+        }
+        writer_.EndObject();
     }
 
     void writeRegister(const DecodedRegister& datagram) {

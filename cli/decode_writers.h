@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/fd_streams.h"
+#include "model/capture_transfers.h"
+#include "model/conversation.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 
@@ -15,12 +17,30 @@
 // line up with the input.
 namespace travix::cli {
 
+// With --changes, how a chip's reply differs from its previous one: the flags
+// that rose and fell (bit masks of the reply's bits 7..0) and whether the
+// readout changed (its RDSEL, or a value). The first reply of a chip rises
+// every flag it raises and changes its readout.
+struct ReplyChange {
+    std::uint32_t rose = 0;
+    std::uint32_t fell = 0;
+    bool readoutChanged = false;
+};
+
 class DecodeWriter {
   public:
     virtual ~DecodeWriter() = default;
     // A NoRegister or DecodedRegister result.
     virtual void write(const InputPlace& place, const DecodeResult& result) = 0;
     virtual void writeError(const InputPlace& place, std::string_view message) = 0;
+    // A capture's transfer: its write in the form in effect, its reply. A
+    // DRVCTRL write of unknown form is shown in its step/direction reading,
+    // `unknownForm` (with --changes only the settings that changed).
+    virtual void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
+                               const std::optional<DecodedRegister>& unknownForm,
+                               const std::optional<ReplyChange>& replyChange) = 0;
+    // A reply typed in (decode --reply).
+    virtual void writeReply(const InputPlace& place, const DecodedReply& reply) = 0;
 };
 
 // For people: a heading with the datagram and its register, then one aligned
@@ -36,7 +56,13 @@ std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out);
 // datagram that selects none, "caption":null for a list value without an
 // entry, for DRVCTRL "coilCurrent" and, when set, "note", and "ignoredBits"
 // (the hexadecimal of bits 31..20) when any of those is set. A malformed
-// datagram gives {"line":4,"error":"..."} in its place.
+// datagram gives {"line":4,"error":"..."} in its place. A capture's transfer
+// adds "instance" and "samples":[first,last] (when the line gives them), on
+// DRVCTRL "form" ("step/direction", "coil current", or null while SDOFF is not
+// known), and "reply":{"datagram","word","rdsel" (null: not known),
+// "flags":{"SG":0,...},"readout":{"MSTEP":N}}, with --changes in the reply
+// "changes":{"rose":["OT"],"fell":[],"readout":true}; a transfer without a captured
+// write has no "datagram" of its own, a reply typed in only "reply".
 std::unique_ptr<DecodeWriter> jsonDecodeWriter(OutputBuffer& out);
 
 } // namespace travix::cli

@@ -1,9 +1,11 @@
+#include "cli/coil_current_operands.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/fd_streams.h"
 #include "cli/form_facts.h"
 #include "cli/input.h"
 #include "cli/setting_values.h"
+#include "model/capture_transfers.h"
 #include "model/datagram_reader.h"
 #include "model/page_word.h"
 #include "model/register_file.h"
@@ -78,7 +80,14 @@ class StartingWords {
             reportAt(err_, place, message);
             allLoaded = false;
         };
-        readLines(source, name, reader, [&](const InputPlace& place, const LineReading& reading) {
+        const auto take = [&](const InputPlace& place, const PairedReading& paired) {
+            if (const auto* transfer = std::get_if<CaptureTransfer>(&paired)) {
+                // A capture's replies are the chip's, not words to compose from.
+                if (transfer->write && !load(place, *transfer->write))
+                    refuse(place, hexText(*transfer->write) + " selects no register");
+                return;
+            }
+            const LineReading& reading = std::get<LineReading>(paired);
             if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
                 refuse(place, malformed->message);
             } else if (const auto* resistance = std::get_if<SenseResistanceReading>(&reading)) {
@@ -88,7 +97,8 @@ class StartingWords {
                 if (!load(place, datagram->datagram.word))
                     refuse(place, hexText(datagram->datagram.word) + " selects no register");
             }
-        });
+        };
+        readTransfers(source, name, reader, take);
         return allLoaded;
     }
 
@@ -171,6 +181,15 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
                              "; registers: " + registerNameList());
         firstSetting = 1;
     }
+    if (only == RegisterId::DrvCtrl)
+        if (const std::optional<RegisterWord> word =
+                coilCurrentWord(std::span(operands).subspan(firstSetting))) {
+            if (registerFile || !commandLine.repeated().empty())
+                throw UsageError("DRVCTRL's coil-current form is composed from its four settings "
+                                 "alone, without --register-file, --from or --from-file");
+            out << displayLine(*word) << '\n';
+            return ExitStatus::Success;
+        }
     std::vector<SettingAssignment> given;
     for (std::size_t i = firstSetting; i < operands.size(); ++i)
         given.push_back(only ? parseAssignment(*only, operands[i]) : parseAssignment(operands[i]));

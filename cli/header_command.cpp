@@ -3,14 +3,17 @@
 #include "cli/form_facts.h"
 #include "cli/input.h"
 #include "model/c_header.h"
+#include "model/capture_transfers.h"
 #include "model/datagram_decoding.h"
 #include "model/text_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace travix::cli {
 namespace {
@@ -18,17 +21,36 @@ namespace {
 // The last word of each register in the datagram lines of the input.
 class LastWords {
   public:
-    explicit LastWords(std::ostream& err) : err_(err) {}
+    // The words of the capture's chip `instance` only, when given.
+    LastWords(std::ostream& err, std::optional<std::string_view> instance)
+        : err_(err), instance_(instance) {}
 
     // Each bad line is reported; false when there was one.
     bool read(std::streambuf& source, DatagramReader& reader) {
-        readLines(source, StandardInputName, reader,
-                  [this](const InputPlace& place, const LineReading& reading) {
-                      if (const auto* malformed = std::get_if<MalformedLine>(&reading))
-                          refuse(place, malformed->message);
-                      else if (const auto* datagram = std::get_if<LineDatagram>(&reading))
-                          take(place, *datagram);
-                  });
+        readTransfers(source, StandardInputName, reader,
+                      [this](const InputPlace& place, const PairedReading& paired) {
+                          if (const auto* transfer = std::get_if<CaptureTransfer>(&paired)) {
+                              takeTransfer(place, *transfer);
+                              return;
+                          }
+                          const LineReading& reading = std::get<LineReading>(paired);
+                          if (const auto* malformed = std::get_if<MalformedLine>(&reading))
+                              refuse(place, malformed->message);
+                          else if (const auto* datagram = std::get_if<LineDatagram>(&reading))
+                              take(place, *datagram);
+                      });
+        if (!instance_ && instances_.size() > 1) {
+            std::string names;
+            for (const std::string& name : instances_)
+                names += (names.empty() ? "" : ", ") + name;
+            reportError(err_, "the capture holds the words of several chips (" + names +
+                                  "): give --instance NAME, the one whose header to write");
+            return false;
+        }
+        if (instance_ && !seenInstance_) {
+            reportError(err_, "the input holds no line of the instance " + quoted(*instance_));
+            return false;
+        }
         return allRead_;
     }
 
@@ -51,13 +73,27 @@ class LastWords {
     }
 
   private:
-    void take(const InputPlace& place, const LineDatagram& line) {
-        noteReading(err_, place, line);
-        const DecodeResult result = decodeWord(line.datagram.word);
+    void takeTransfer(const InputPlace& place, const CaptureTransfer& transfer) {
+        if (std::find(instances_.begin(), instances_.end(), transfer.instance) == instances_.end())
+            instances_.push_back(transfer.instance);
+        if (instance_ && transfer.instance != *instance_)
+            return;
+        seenInstance_ = true;
+        if (transfer.write)
+            takeWord(place, *transfer.write);
+    }
+
+    void takeWord(const InputPlace& place, std::uint32_t word) {
+        const DecodeResult result = decodeWord(word);
         if (const auto* datagram = std::get_if<DecodedRegister>(&result))
             words_[static_cast<std::size_t>(datagram->id)] = datagram->word;
         else
-            refuse(place, hexText(line.datagram.word) + " selects no register");
+            refuse(place, hexText(word) + " selects no register");
+    }
+
+    void take(const InputPlace& place, const LineDatagram& line) {
+        noteReading(err_, place, line);
+        takeWord(place, line.datagram.word);
     }
 
     void refuse(const InputPlace& place, std::string_view message) {
@@ -66,6 +102,9 @@ class LastWords {
     }
 
     std::ostream& err_;
+    std::optional<std::string_view> instance_;
+    std::vector<std::string> instances_; // of the capture's lines, in order
+    bool seenInstance_ = false;
     std::array<std::optional<RegisterWord>, 5> words_{};
     bool allRead_ = true;
 };
@@ -81,7 +120,7 @@ ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, s
     const std::optional<std::string_view> csv = commandLine.value("--csv");
     DatagramReader reader = inputReader(csv);
 
-    LastWords words(err);
+    LastWords words(err, commandLine.value("--instance"));
     if (!words.read(*in.rdbuf(), reader))
         return ExitStatus::Failure;
     const std::optional<std::array<RegisterWord, 5>> all = words.all();

@@ -284,11 +284,38 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           previous datagram of its register (all of them for its first):
           what a firmware changed during a capture. A datagram that changes
           nothing prints "No setting changed." ("settings":{} in JSON).
+          A chip's reply gives the flags that rose and fell since its last
+          one and its readout when that changed ("changes" in JSON).
   --csv COLUMN
           standard input is comma-separated values, the datagram in COLUMN:
           its name in the header line (any case), or its number (1 for the
           first), in which case a first line that holds no datagram there is
           taken as the header. Fields may be in double quotes.
+  --reply decodes each HEX as a reply of the chip (from a firmware log): its
+          flags and, with --rdsel, its readout. JSON: {"argument":1,"reply":
+          {"datagram","word","rdsel","flags":{"SG":0,...},"readout":{...}}}.
+  --rdsel N
+          the RDSEL (0 to 3) in effect for a capture's replies until its first
+          DRVCONF, for a capture that starts mid-session; with --reply, the
+          RDSEL the replies are read with.
+  --sdoff BIT
+          SDOFF (0 or 1) in effect until a capture's first DRVCONF: the form
+          of its DRVCTRL writes (1: coil current).
+  --wordsize BITS
+          the spi decoder's word size (20 or 24), for replies of one word
+          ("-A spi=miso-data"): the decoder does not pad a word, so its
+          size does not show.
+
+With sigrok-cli's -l 4 lines ("10-62 spi-1: miso-transfer: \"00 31 10\"") a
+transfer's MISO and MOSI lines are paired by their samples: the write is the
+last 20 bits shifted in, the reply the first 20 bits shifted out, read with the
+RDSEL of the last DRVCONF written before the transfer; while that DRVCONF has
+SDOFF set, DRVCTRL is in its coil-current form (PHA, CA, PHB, CB). Each
+instance (spi-1, spi-2) is a chip of its own. JSON adds "instance",
+"samples":[first,last], "form" on DRVCTRL and "reply". Lines the tool cannot
+be sure of (bits, two-digit words that may be bytes, lines without class
+sharing a transfer's samples, sigrok-cli's every level without -A) are
+refused, naming the options that avoid them.
 
 A datagram that does not parse is reported on standard error with its place
 ("standard input line 4:", "argument 2:"), in order with the output; the
@@ -311,6 +338,11 @@ printed, as the register display shows it: six hexadecimal and @DatagramBits@ bi
 digits, e.g. "080180 10000000000110000000". Without it, the settings may be of
 any registers, and all five datagrams are printed, one per line after the
 register's name.
+
+"DRVCTRL PHA=0 CA=248 PHB=1 CB=0" composes DRVCTRL's coil-current form, which
+the chip reads while the last DRVCONF written has SDOFF set: PHA and PHB the
+coils' polarities (0 or 1), CA and CB their currents (0 to 255), all four
+given, none of the step/direction form in the same call.
 
 --register-file print a register file instead, which the window opens: the
                 five words (or REGISTER's alone) with their settings in a
@@ -374,7 +406,9 @@ nobody gave would send the chip a guess ("encode --register-file" writes all
 five, with the window's initial settings for those not given).
 
 A line that does not parse, a word that selects no register or a register
-without a word is reported on standard error, and nothing is printed.
+without a word is reported on standard error, and nothing is printed. A
+capture's replies are no words of the firmware and are skipped; a capture of
+several chips (spi-1, spi-2) needs --instance NAME, the chip whose words count.
 
 Exit status: 0 success; 1 a bad line or a register without a word; 2 a
 mistake on the command line; 4 standard input could not be read; 5 standard

@@ -60,9 +60,9 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
 using enum OptionKind;
 
 constexpr OptionSpec DecodeOptions[] = {
-    {"--json", Flag, {}},
-    {"--changes", Flag, {}},
-    {"--csv", Value, "COLUMN"},
+    {"--json", Flag, {}},          {"--changes", Flag, {}}, {"--csv", Value, "COLUMN"},
+    {"--reply", Flag, {}},         {"--rdsel", Value, "N"}, {"--sdoff", Value, "BIT"},
+    {"--wordsize", Value, "BITS"},
 };
 constexpr OptionSpec EncodeOptions[] = {
     {"--register-file", Flag, {}},
@@ -72,6 +72,7 @@ constexpr OptionSpec EncodeOptions[] = {
 };
 constexpr OptionSpec HeaderOptions[] = {
     {"--csv", Value, "COLUMN"},
+    {"--instance", Value, "NAME"},
 };
 constexpr OptionSpec CurrentOptions[] = {
     {"--rsense", Value, "OHMS"}, {"--cs", Value, "N"},      {"--vsense", Value, "MILLIVOLTS"},
@@ -79,14 +80,17 @@ constexpr OptionSpec CurrentOptions[] = {
 };
 
 constexpr CommandSpec Commands[] = {
-    {"decode", "[--json] [--changes] [--csv COLUMN] [HEX | - ...]",
+    {"decode",
+     "[--json] [--changes] [--csv COLUMN] [--reply] [--rdsel N] [--sdoff BIT] "
+     "[--wordsize BITS] [HEX | - ...]",
      "show the settings that datagrams hold", DecodeOptions, runDecode, decodeHelp},
     {"encode",
      "[--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE] [REGISTER] "
      "[SETTING=VALUE ...]",
      "compose the datagrams of the registers", EncodeOptions, runEncode, encodeHelp},
-    {"header", "[--csv COLUMN]", "write the C header of the five words read from standard input",
-     HeaderOptions, runHeader, headerHelp},
+    {"header", "[--csv COLUMN] [--instance NAME]",
+     "write the C header of the five words read from standard input", HeaderOptions, runHeader,
+     headerHelp},
     {"current",
      "--rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | "
      "--peak AMPS)",

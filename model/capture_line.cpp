@@ -4,6 +4,10 @@
 #include "model/datagram_text.h"
 #include "model/text_rules.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace travix {
 namespace {
 
@@ -33,32 +37,54 @@ std::size_t digitsFrom(std::string_view line, std::size_t at) {
     return at - start;
 }
 
-// The length of the sample range "10-62 " that --protocol-decoder-samplenum
-// puts before the instance, or 0.
-std::size_t sampleRangeLength(std::string_view line) {
-    const std::size_t first = digitsFrom(line, 0);
-    if (first == 0 || first == line.size() || line[first] != '-')
-        return 0;
-    const std::size_t last = digitsFrom(line, first + 1);
-    const std::size_t end = first + 1 + last;
-    if (last == 0 || end == line.size() || line[end] != ' ')
-        return 0;
-    return end + 1;
+std::uint64_t numberOf(std::string_view digits) {
+    std::uint64_t value = 0;
+    for (const char c : digits)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
 }
 
-// The length of "spi-N:" at the start of the line, after a sample range if
-// any, or 0.
+// The sample range "10-62 " that --protocol-decoder-samplenum and -l 4 put
+// before the instance, and its length with the space; a length of 0 for none.
+// Sample numbers beyond 19 digits are no sample range.
+std::pair<std::size_t, SampleRange> sampleRangeOf(std::string_view line) {
+    constexpr std::size_t MostDigits = 19;
+    const std::size_t first = digitsFrom(line, 0);
+    if (first == 0 || first > MostDigits || first == line.size() || line[first] != '-')
+        return {0, {}};
+    const std::size_t last = digitsFrom(line, first + 1);
+    const std::size_t end = first + 1 + last;
+    if (last == 0 || last > MostDigits || end == line.size() || line[end] != ' ')
+        return {0, {}};
+    return {end + 1, {numberOf(line.substr(0, first)), numberOf(line.substr(first + 1, last))}};
+}
+
+// The length of "spi-N:" at the start of `line`, or 0.
 std::size_t instanceLength(std::string_view line) {
-    const std::size_t range = sampleRangeLength(line);
-    line.remove_prefix(range);
     if (!line.starts_with(InstancePrefix))
         return 0;
     const std::size_t digits = digitsFrom(line, InstancePrefix.size());
     const std::size_t colon = InstancePrefix.size() + digits;
     if (digits == 0 || colon == line.size() || line[colon] != ':')
         return 0;
-    return range + colon + 1;
+    return colon + 1;
 }
+
+struct AnnotationClass {
+    std::string_view name;
+    CaptureDirection direction;
+    CaptureUnit unit;
+};
+
+// The spi decoder's classes of data; its others (warnings) hold none.
+constexpr AnnotationClass DataClasses[] = {
+    {"mosi-transfer", CaptureDirection::Mosi, CaptureUnit::Transfer},
+    {"miso-transfer", CaptureDirection::Miso, CaptureUnit::Transfer},
+    {"mosi-data", CaptureDirection::Mosi, CaptureUnit::Data},
+    {"miso-data", CaptureDirection::Miso, CaptureUnit::Data},
+    {"mosi-bits", CaptureDirection::Mosi, CaptureUnit::Bits},
+    {"miso-bits", CaptureDirection::Miso, CaptureUnit::Bits},
+};
 
 // The words after the instance, read in one pass: a capture is millions of
 // such lines, and the tool must keep up with the pipe that brings them.
@@ -93,7 +119,8 @@ Tokens tokensOf(std::string_view text) {
     }
 }
 
-CaptureReading transferOf(const Tokens& tokens) {
+// Why the tokens are no transfer the tool reads, or nullopt.
+std::optional<CaptureError> transferError(const Tokens& tokens) {
     if (!tokens.notAByte.empty())
         return CaptureError{quoted(tokens.notAByte) +
                             " is not a byte: a transfer of several words is read as bytes, "
@@ -105,23 +132,75 @@ CaptureReading transferOf(const Tokens& tokens) {
         return CaptureError{"the transfer holds " + std::to_string(tokens.count * 8) +
                             " bits, fewer than a datagram's 20; a 20-bit transfer split into "
                             "bytes loses its last bits: decode it with wordsize=20"};
-    return CaptureWord{tokens.bytes};
+    return std::nullopt;
+}
+
+// The class and the quoted text that -l 4 prints, "mosi-transfer: \"08 01 80\"":
+// sets the line's direction and unit and gives the text in the quotes, or why
+// the line holds no data; nullopt when `rest` starts with no class.
+std::optional<std::variant<std::string_view, CaptureError>>
+classifiedText(std::string_view rest, std::string_view prefix, CaptureLine& line) {
+    // A class name is one word ending in a colon; a byte never holds one.
+    std::size_t colon = 0;
+    while (colon < rest.size() && rest[colon] != ':' && !isSpace(rest[colon]) && rest[colon] != '"')
+        ++colon;
+    if (colon == 0 || colon == rest.size() || rest[colon] != ':')
+        return std::nullopt;
+    const std::string_view name = rest.substr(0, colon);
+    const auto* found = std::find_if(std::begin(DataClasses), std::end(DataClasses),
+                                     [name](const AnnotationClass& c) { return c.name == name; });
+    if (found == std::end(DataClasses))
+        return CaptureError{"the spi decoder's class " + quoted(name) + " holds no datagram; " +
+                            std::string(UnambiguousCaptureOptions)};
+    line.direction = found->direction;
+    line.unit = found->unit;
+    const std::string_view text = trimmed(rest.substr(colon + 1));
+    // The first text of the annotation; the spi decoder gives its data one.
+    const std::size_t close = text.find('"', 1);
+    if (text.size() < 2 || text.front() != '"' || close == std::string_view::npos)
+        return CaptureError{"the text of " + quoted(name) + " after " + quoted(prefix) +
+                            " is not in quotes"};
+    return text.substr(1, close - 1);
 }
 
 } // namespace
 
 std::optional<CaptureReading> readCaptureLine(std::string_view line) {
-    const std::size_t prefix = instanceLength(line);
-    if (prefix == 0)
+    const auto [rangeLength, range] = sampleRangeOf(line);
+    const std::size_t instance = instanceLength(line.substr(rangeLength));
+    if (instance == 0)
         return std::nullopt;
-    const Tokens tokens = tokensOf(line.substr(prefix));
+    const std::size_t prefix = rangeLength + instance;
+    CaptureLine capture;
+    capture.instance = line.substr(rangeLength, instance - 1);
+    if (rangeLength > 0)
+        capture.samples = range;
+    std::string_view data = line.substr(prefix);
+    if (auto classified = classifiedText(trimmed(data), line.substr(0, prefix), capture)) {
+        if (auto* error = std::get_if<CaptureError>(&*classified))
+            return std::move(*error);
+        data = std::get<std::string_view>(*classified);
+    }
+    const Tokens tokens = tokensOf(data);
+    capture.tokens = tokens.count;
     if (tokens.count == 0)
         return CaptureError{"the capture line holds no data after " +
                             quoted(line.substr(0, prefix))};
-    if (tokens.count > 1)
-        return transferOf(tokens);
-    if (const std::optional<std::uint32_t> word = parseHexDatagram(tokens.first))
-        return CaptureWord{*word};
+    if (tokens.count > 1) {
+        if (capture.unit != CaptureUnit::Unnamed && capture.unit != CaptureUnit::Transfer)
+            return CaptureError{"a " +
+                                std::string(capture.unit == CaptureUnit::Bits ? "bit" : "word") +
+                                " of several tokens is not what the spi decoder prints"};
+        if (std::optional<CaptureError> error = transferError(tokens))
+            return std::move(*error);
+        capture.value = tokens.bytes;
+        return capture;
+    }
+    capture.digits = tokens.first.size();
+    if (const std::optional<std::uint32_t> word = parseHexDatagram(tokens.first)) {
+        capture.value = *word;
+        return capture;
+    }
     return CaptureError{notADatagramMessage(tokens.first)};
 }
 

@@ -2,36 +2,68 @@
 
 #include "model/field_layout.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
-// The lines that sigrok-cli's SPI decoder prints for MOSI: the decoder's
-// instance ("spi-1:"), then either one word (-A spi=mosi-data, "spi-1: 80180"
-// with wordsize=20) or the bytes of one transfer (-A spi=mosi-transfer,
+// The lines that sigrok-cli's SPI decoder prints: the decoder's instance
+// ("spi-1:"), then either one word (-A spi=mosi-data, "spi-1: 80180" with
+// wordsize=20) or the bytes of one transfer (-A spi=mosi-transfer,
 // "spi-1: 08 01 80"), in hexadecimal, most significant first. With
 // --protocol-decoder-samplenum the line starts with the transfer's samples,
-// "10-62 spi-1: 08 01 80".
+// "10-62 spi-1: 08 01 80". At log level 4 (-l 4) the line names the
+// annotation's class and quotes its text, with the samples always:
+// "10-62 spi-1: miso-transfer: \"00 31 10\"".
 namespace travix {
 
-struct CaptureWord {
-    std::uint32_t word;
+// The first and last sample of what a line annotates.
+struct SampleRange {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    bool operator==(const SampleRange&) const = default;
+};
+
+// The line the data was shifted on, as the annotation's class names it;
+// Unnamed for a line without class.
+enum class CaptureDirection { Unnamed, Mosi, Miso };
+
+// What the annotation holds: a whole transfer (between chip select edges), one
+// word of the decoder's word size, one bit, or, without class, either of the
+// first two.
+enum class CaptureUnit { Unnamed, Transfer, Data, Bits };
+
+struct CaptureLine {
+    std::string_view instance; // "spi-1"
+    std::optional<SampleRange> samples;
+    CaptureDirection direction = CaptureDirection::Unnamed;
+    CaptureUnit unit = CaptureUnit::Unnamed;
+    std::uint32_t value = 0;
+    std::size_t tokens = 0; // 1 for one word, else the bytes of a transfer
+    std::size_t digits = 0; // of a single word: the decoder does not pad it
 };
 
 struct CaptureError {
     std::string message;
 };
 
-using CaptureReading = std::variant<CaptureWord, CaptureError>;
+using CaptureReading = std::variant<CaptureLine, CaptureError>;
 
 // nullopt when the line does not start with an "spi-N:" instance (after a
-// sample range). The bytes
-// of a transfer are joined into one datagram. A transfer of more than 32 bits
-// is refused, and so is one of two bytes: the decoder prints only whole words,
-// so a 20-bit transfer split into bytes comes out as two with its last four
-// bits lost, and reading those 16 bits as a datagram would be a wrong word.
+// sample range). The bytes of a transfer are joined into one value. A
+// transfer of more than 32 bits is refused, and so is one of two bytes: the
+// decoder prints only whole words, so a 20-bit transfer split into bytes comes
+// out as two with its last four bits lost, and reading those 16 bits as a
+// datagram would be a wrong word. Which lines are datagrams, replies or
+// neither is the DatagramReader's decision: it sees the lines before.
 std::optional<CaptureReading> readCaptureLine(std::string_view line);
+
+// The sigrok-cli options that give a stream whose every line the tool can be
+// sure of, for the messages that refuse one it cannot.
+inline constexpr std::string_view UnambiguousCaptureOptions =
+    "run sigrok-cli with -l 4 -A spi=mosi-transfer:miso-transfer 2>/dev/null (and the spi "
+    "decoder's wordsize=20 for 20-bit frames)";
 
 } // namespace travix

@@ -13,6 +13,8 @@
 namespace travix {
 namespace {
 
+constexpr std::uint32_t DatagramMask = (std::uint32_t{1} << DatagramBits) - 1;
+
 // The words of a line without its comment: the first few, and how many.
 struct Words {
     static constexpr std::size_t Kept = 4;
@@ -55,7 +57,7 @@ std::string nameOf(RegisterId id) {
 
 LineReading datagramOrWhy(std::string_view text) {
     if (const std::optional<DatagramText> datagram = readDatagramText(text))
-        return LineDatagram{*datagram, text, std::nullopt};
+        return LineDatagram{*datagram, text, std::nullopt, std::nullopt};
     return MalformedLine{notADatagramMessage(text)};
 }
 
@@ -73,7 +75,7 @@ std::optional<LineReading> displayReading(std::string_view text, const Words& wo
                              hexText(datagram.word) + ", which is " +
                              IntToBinStr(datagram.word, DatagramBits)};
     (void)text;
-    return LineDatagram{datagram, words.word[0], std::nullopt};
+    return LineDatagram{datagram, words.word[0], std::nullopt, std::nullopt};
 }
 
 LineReading registerWordReading(RegisterId id, std::string_view value) {
@@ -86,7 +88,7 @@ LineReading registerWordReading(RegisterId id, std::string_view value) {
     else if (found->id != id)
         return MalformedLine{quoted(value) + " selects " + nameOf(found->id) + ", not " +
                              nameOf(id)};
-    return LineDatagram{*datagram, value, id};
+    return LineDatagram{*datagram, value, id, std::nullopt};
 }
 
 LineReading senseResistanceReading(std::string_view value, InputForm form) {
@@ -126,28 +128,17 @@ LineReading registerLineReading(const Words& words, InputForm form) {
                          " follows the value; a line holds one name and one value"};
 }
 
-LineReading captureReading(std::string_view text, const CaptureReading& capture) {
-    if (const auto* word = std::get_if<CaptureWord>(&capture))
-        return LineDatagram{{word->word, ReadingNote::None}, text, std::nullopt};
-    return MalformedLine{std::get<CaptureError>(capture).message};
-}
-
 // The forms of a line that is not blank, its comment and the white space
 // around it removed, in the order they are tried: the first that takes the
 // line reads it, and a line no form takes is read as a datagram alone. The
 // window's register files take register lines only, which then take every
 // line, refusing what names no register.
+// The capture form reads with what the reader saw before; it is tried first.
 struct LineForm {
     std::string_view name;
     bool inRegisterFiles;
     std::optional<LineReading> (*read)(std::string_view text, InputForm form);
 };
-
-std::optional<LineReading> captureForm(std::string_view text, InputForm) {
-    if (const std::optional<CaptureReading> capture = readCaptureLine(text))
-        return captureReading(text, *capture);
-    return std::nullopt;
-}
 
 std::optional<LineReading> registerForm(std::string_view text, InputForm form) {
     if (form != InputForm::RegisterFile) {
@@ -168,7 +159,6 @@ std::optional<LineReading> displayForm(std::string_view text, InputForm) {
 }
 
 constexpr LineForm LineForms[] = {
-    {"capture", false, captureForm},
     {"register", true, registerForm},
     {"display", false, displayForm},
 };
@@ -268,6 +258,12 @@ LineReading DatagramReader::read(std::string_view line) {
     const std::string_view text = trimmed(line.substr(0, commentStart(line)));
     if (text.empty())
         return NoDatagram{};
+    if (form_ != InputForm::RegisterFile)
+        if (const std::optional<CaptureReading> capture = readCaptureLine(text)) {
+            if (const auto* error = std::get_if<CaptureError>(&*capture))
+                return MalformedLine{error->message};
+            return readCapture(text, std::get<CaptureLine>(*capture));
+        }
     for (const LineForm& lineForm : LineForms) {
         if (form_ == InputForm::RegisterFile && !lineForm.inRegisterFiles)
             continue;
@@ -275,6 +271,56 @@ LineReading DatagramReader::read(std::string_view line) {
             return std::move(*reading);
     }
     return datagramOrWhy(text);
+}
+
+DatagramReader::CaptureInstance& DatagramReader::instanceNamed(std::string_view name) {
+    for (CaptureInstance& instance : captureInstances_)
+        if (instance.name == name)
+            return instance;
+    return captureInstances_.emplace_back(CaptureInstance{std::string(name)});
+}
+
+// A line is a datagram, a reply or refused by what it says and what its
+// instance's lines said before: the spi decoder prints a word unpadded, so a
+// word of two digits may be a byte at word size 8 or a small 20-bit word.
+LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine& line) {
+    CaptureInstance& instance = instanceNamed(line.instance);
+    const bool classless = line.unit == CaptureUnit::Unnamed;
+    const bool oneWord = line.tokens == 1;
+    const auto refuse = [](std::string_view why) {
+        return MalformedLine{std::string(why) + "; " + std::string(UnambiguousCaptureOptions)};
+    };
+    if (line.unit == CaptureUnit::Bits || (classless && oneWord && line.digits == 1)) {
+        instance.everyLevel = instance.everyLevel || classless;
+        return refuse("a single bit of the spi decoder is no datagram");
+    }
+    if (oneWord && line.digits <= 2 && !instance.wordsAboveAByte) {
+        instance.everyLevel = instance.everyLevel || classless;
+        return refuse("a word of two digits may be a single byte (the spi decoder's word size "
+                      "8) or a small word, and nothing before it in the capture tells which");
+    }
+    if (oneWord && line.digits > 2)
+        instance.wordsAboveAByte = true;
+    if (line.value > DatagramMask)
+        instance.wordsAbove20Bits = true;
+    if (classless && instance.everyLevel)
+        return refuse("sigrok-cli without -A prints every bit, word and transfer of both MOSI "
+                      "and MISO alike, so no line of it can be told for a datagram");
+    const CaptureFacts facts{line.instance, line.samples, line.direction == CaptureDirection::Mosi};
+    if (line.direction != CaptureDirection::Miso)
+        return LineDatagram{{line.value, ReadingNote::None}, text, std::nullopt, facts};
+    std::optional<int> frameBits;
+    if (!oneWord)
+        frameBits = static_cast<int>(line.tokens * 8);
+    else if (instance.wordsAbove20Bits)
+        frameBits = 24;
+    else
+        frameBits = captureWordBits_;
+    if (!frameBits)
+        return MalformedLine{"the reply is one word of up to 20 bits, and nothing tells whether "
+                             "the spi decoder's word size is 20 or 24 (the reply is the first "
+                             "20 bits of a 24-bit frame): give --wordsize 20 or 24"};
+    return ReplyLine{(line.value >> (*frameBits - DatagramBits)) & DatagramMask, facts};
 }
 
 std::string DatagramReader::csvColumnName() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/capture_line.h"
 #include "model/datagram_text.h"
 #include "model/field_layout.h"
 #include "model/input_lines.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // The one reader of datagram input, for every client: the lines of a file,
 // of standard input or of a register file, and the arguments of a command.
@@ -35,11 +37,30 @@ std::string placeText(const InputPlace& place);
 // What a line holds.
 struct NoDatagram {}; // a blank line, a comment, a header
 
+// Where a capture line's data was seen: the decoder instance (one chip) and
+// the samples, when the line gives them.
+struct CaptureFacts {
+    std::string_view instance; // "spi-1"
+    std::optional<SampleRange> samples;
+    // The line's class names MOSI; without class a line is taken as MOSI, as
+    // sigrok-cli prints it for -A spi=mosi-transfer or -A spi=mosi-data.
+    bool directionNamed = false;
+};
+
 struct LineDatagram {
     DatagramText datagram;
     std::string_view text; // the datagram as written, for its note
     // The register a register-file line names; its word selects it.
     std::optional<RegisterId> named;
+    std::optional<CaptureFacts> capture; // for a capture line
+};
+
+// The chip's reply shifted out on MISO while a datagram was shifted in: never a
+// datagram. In a frame of more than 20 bits the reply is the first 20 bits
+// clocked out.
+struct ReplyLine {
+    std::uint32_t reply; // bits 19..0
+    CaptureFacts capture;
 };
 
 struct SenseResistanceReading {
@@ -53,7 +74,8 @@ struct MalformedLine {
     bool endsInput = false;
 };
 
-using LineReading = std::variant<NoDatagram, LineDatagram, SenseResistanceReading, MalformedLine>;
+using LineReading =
+    std::variant<NoDatagram, LineDatagram, SenseResistanceReading, MalformedLine, ReplyLine>;
 
 // The note a datagram's reading carries, "" for none; the same text for every
 // client: "\"0b1000\" is read as hexadecimal 0B1000; ...".
@@ -65,7 +87,11 @@ std::string noteOf(const LineDatagram& line);
 //   register     a register file's line, "CHOPCONF 080180", "RSENSE 0.33",
 //                optionally followed by the word's binary text as encode
 //                prints all five words ("CHOPCONF  080183 1000...")
-//   capture      sigrok-cli's SPI decoder, "spi-1: 08 01 80" (capture_line.h)
+//   capture      sigrok-cli's SPI decoder, "spi-1: 08 01 80", with -l 4
+//                "10-62 spi-1: miso-transfer: \"00 31 10\"" (capture_line.h);
+//                a line whose direction or unit cannot be told (a bit, a byte
+//                that may be a word of 8 bits, a line of sigrok-cli's every
+//                level) is malformed, with the options that avoid it
 // White space around words and a "#" comment starting a word are no part of
 // any form.
 enum class InputForm {
@@ -93,7 +119,21 @@ class DatagramReader {
     // One line without its end.
     LineReading read(std::string_view line);
 
+    // The spi decoder's word size, 20 or 24, for a reply of one word: the
+    // decoder does not pad a word, so "31100" may be 20 bits or 24.
+    void setCaptureWordBits(std::optional<int> bits) { captureWordBits_ = bits; }
+
   private:
+    // What the lines of one decoder instance have shown before.
+    struct CaptureInstance {
+        std::string name;
+        bool wordsAboveAByte = false;  // a word of more than two digits: not word size 8
+        bool wordsAbove20Bits = false; // a word beyond 20 bits: word size 24 (or more)
+        bool everyLevel = false;       // a bit or byte without class: sigrok-cli without -A
+    };
+    LineReading readCapture(std::string_view text, const CaptureLine& line);
+    CaptureInstance& instanceNamed(std::string_view name);
+
     LineReading readCsv(std::string_view line);
     LineReading readCsvHeader(std::string_view line);
     std::string csvColumnName() const;
@@ -103,6 +143,8 @@ class DatagramReader {
     std::size_t csvIndex_ = 0;
     bool seenFirstLine_ = false;
     std::string field_; // the last quoted field read
+    std::vector<CaptureInstance> captureInstances_;
+    std::optional<int> captureWordBits_;
 };
 
 // A datagram given as an argument: a datagram text with white space around.

@@ -6,8 +6,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-30}
 cd "$root"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target decode_fuzzer current_fuzzer register_file_fuzzer datagram_reader_fuzzer
-for target in decode current register_file datagram_reader; do
+cmake --build --preset fuzz --target decode_fuzzer current_fuzzer register_file_fuzzer \
+    datagram_reader_fuzzer conversation_fuzzer
+for target in decode current register_file datagram_reader conversation; do
     corpus="build/fuzz/corpus-$target"
     mkdir -p "$corpus"
     echo "Fuzzing $target for ${seconds}s"

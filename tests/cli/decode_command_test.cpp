@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -540,5 +541,118 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Command_help_output", {"encode", "--help"}, false, 5, NoSpace},
         FailureCase{"Version_output", {"--version"}, false, 5, NoSpace}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// decode --reply: a reply typed in, its flags always, its readout with --rdsel.
+TEST(DecodeReply, GivesTheFlagsAndTheReadoutOfTheRdselGiven) {
+    const ToolRun flagsOnly = runTool({"decode", "--reply", "--json", "0C3A51"});
+    EXPECT_EQ(flagsOnly.status, 0) << flagsOnly.err;
+    EXPECT_EQ(flagsOnly.out,
+              "{\"argument\":1,\"reply\":{\"datagram\":\"0C3A51\",\"word\":801361,\"rdsel\":null,"
+              "\"flags\":{\"SG\":1,\"OT\":0,\"OTPW\":0,\"S2GA\":0,\"S2GB\":1,\"OLA\":0,\"OLB\":1,"
+              "\"STST\":0},\"readout\":{}}}\n");
+    const ToolRun atRdsel2 = runTool({"decode", "--reply", "--json", "--rdsel", "2", "0C3A51"});
+    EXPECT_NE(atRdsel2.out.find("\"rdsel\":2,"), std::string::npos);
+    EXPECT_NE(atRdsel2.out.find("\"readout\":{\"SG\":768,\"SE\":14}}"), std::string::npos)
+        << atRdsel2.out;
+
+    const ToolRun text = runTool({"decode", "--reply", "--rdsel", "0", "0x402"});
+    EXPECT_EQ(text.out, "000402: reply, RDSEL 0 \"Microstep position\"\n"
+                        "    MSTEP      1  microstep position of coil A in the sine table (bit "
+                        "9: its polarity)\n"
+                        "    OT      overtemperature shutdown\n");
+}
+
+TEST(DecodeReply, RefusesStandardInputAndAnRdselOutsideItsRange) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"decode", "--reply"},
+                                                 {"decode", "--reply", "-"},
+                                                 {"decode", "--reply", "--rdsel", "4", "1"},
+                                                 {"decode", "--rdsel", "x"}}) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// --changes on a capture: the flags that rose and fell and whether the readout
+// changed, against the same chip's previous reply only.
+TEST(DecodeReplyChanges, ReportsFlagsRisingAndFallingAndReadoutsChangingPerChip) {
+    // Replies 001 (SG), 003 (SG, OT), 402 (OT, MSTEP 1), 402 again on spi-1,
+    // then 402 on spi-2;
+    // the DRVCONF first makes the later replies' RDSEL 0.
+    const std::string capture = "1-2 spi-1: miso-transfer: \"00 00 10\"\n"
+                                "1-2 spi-1: mosi-transfer: \"0E 00 00\"\n"
+                                "3-4 spi-1: miso-transfer: \"00 00 30\"\n"
+                                "3-4 spi-1: mosi-transfer: \"08 01 84\"\n"
+                                "5-6 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "5-6 spi-1: mosi-transfer: \"08 01 84\"\n"
+                                "7-8 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "7-8 spi-1: mosi-transfer: \"08 01 84\"\n"
+                                "7-8 spi-2: miso-transfer: \"00 40 20\"\n"
+                                "7-8 spi-2: mosi-transfer: \"08 01 84\"\n";
+    const ToolRun run = runTool({"decode", "--json", "--changes"}, capture);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<nlohmann::json> changes;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        changes.push_back(nlohmann::json::parse(line)["reply"]["changes"]);
+    using nlohmann::json;
+    const std::vector<json> expected{
+        {{"rose", {"SG"}}, {"fell", json::array()}, {"readout", true}},
+        {{"rose", {"OT"}}, {"fell", json::array()}, {"readout", true}},
+        {{"rose", json::array()}, {"fell", {"SG"}}, {"readout", true}},
+        {{"rose", json::array()}, {"fell", json::array()}, {"readout", false}},
+        {{"rose", {"OT"}}, {"fell", json::array()}, {"readout", true}},
+    };
+    EXPECT_EQ(changes, expected);
+}
+
+} // namespace
+
+namespace {
+
+// Lines of one transfer share their samples; a reply whose transfer's write
+// was not captured stands alone, and after it RDSEL is unknown again (the
+// write missed may have been a DRVCONF).
+TEST(DecodeTransfers, PairsLinesBySamplesAndForgetsRdselAfterAWriteNotCaptured) {
+    const std::string capture = "1-2 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "1-2 spi-1: mosi-transfer: \"0E 00 10\"\n"
+                                "3-4 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "5-6 spi-1: mosi-transfer: \"08 01 84\"\n"
+                                "7-8 spi-1: miso-transfer: \"00 40 20\"\n"
+                                "7-8 spi-1: mosi-transfer: \"08 01 84\"\n";
+    const ToolRun json = runTool({"decode", "--json"}, capture);
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::vector<nlohmann::json> objects;
+    std::istringstream lines(json.out);
+    for (std::string line; std::getline(lines, line);)
+        objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0]["line"], 2);
+    EXPECT_EQ(objects[0]["register"], "DRVCONF");
+    EXPECT_EQ(objects[0]["reply"]["rdsel"], nullptr);
+    EXPECT_EQ(objects[1]["line"], 3);
+    EXPECT_FALSE(objects[1].contains("datagram"));
+    EXPECT_EQ(objects[1]["reply"]["rdsel"], 1);
+    EXPECT_EQ(objects[1]["reply"]["readout"], (nlohmann::json{{"SG", 1}}));
+    EXPECT_FALSE(objects[2].contains("reply"));
+    EXPECT_EQ(objects[3]["samples"], (nlohmann::json{7, 8}));
+    EXPECT_EQ(objects[3]["reply"]["rdsel"], nullptr);
+
+    const ToolRun text = runTool({"decode"}, capture);
+    EXPECT_NE(text.out.find("\n\nspi-1 samples 3-4: no datagram captured\n"
+                            "  reply 000402, RDSEL 1 \"loadProbe level (10 bit)\"\n"
+                            "    SG         1  loadProbe value\n"
+                            "    OT      overtemperature shutdown\n\n"),
+              std::string::npos)
+        << text.out;
+}
 
 } // namespace

@@ -1,5 +1,6 @@
 // decode's input lines in the forms besides a bare datagram: a register
 // file's lines and the lines of sigrok-cli's SPI decoder, and --changes.
+#include "model/capture_line.h"
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
         LineFormCase{"Transfer_in_lower_case_of_another_instance", "spi-12: 0c 7f 1f", "0C7F1F"},
         LineFormCase{"Transfer_with_one_digit_bytes", "spi-1: 0 0 8", "000008"},
         LineFormCase{"Word_of_twenty_bits", "spi-1: 80180", "080180"},
-        LineFormCase{"Word_printed_in_two_digits", "spi-1: 08", "000008"},
         LineFormCase{"Word_of_thirty_two_bits", "spi-1: FFF80180", "FFF80180"},
         LineFormCase{"Capture_line_with_white_space_around", "  spi-1:  08 01 80\r", "080180"},
         LineFormCase{"Capture_line_with_its_samples", "10-62 spi-1: 08 01 80", "080180"},
@@ -110,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedLineCase{"Word_beyond_32_bits", "spi-1: 123456789",
                           "\"123456789\" is not a datagram: expected hexadecimal digits, at most "
                           "FFFFFFFF"},
+        MalformedLineCase{"Word_of_two_digits_may_be_a_byte", "spi-1: 08",
+                          "a word of two digits may be a single byte (the spi decoder's word size "
+                          "8) or a small word, and nothing before it in the capture tells which; " +
+                              std::string(travix::UnambiguousCaptureOptions)},
+        MalformedLineCase{"Single_bit", "10-13 spi-1: mosi-bits: \"1\"",
+                          "a single bit of the spi decoder is no datagram; " +
+                              std::string(travix::UnambiguousCaptureOptions)},
         MalformedLineCase{"Capture_line_without_data",
                           "spi-1:", "the capture line holds no data after \"spi-1:\""},
         MalformedLineCase{"Capture_line_with_its_samples_without_data",

@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"Register_and_field_names_in_any_case",
                    {"drvctrl", "intpol=1", "Dedge=on", "mres=fullstep"},
                    "000308"},
+        // PHA bit 17, CA bits 16..9, PHB bit 8, CB bits 7..0.
+        EncodeCase{
+            "DRVCTRL_coil_currents", {"DRVCTRL", "PHA=0", "CA=248", "PHB=1", "CB=0"}, "01F100"},
+        EncodeCase{"DRVCTRL_coil_currents_at_their_limits_in_any_order",
+                   {"DRVCTRL", "cb=255", "PHB=0", "CA=0", "pha=1"},
+                   "0200FF"},
         EncodeCase{"Control_names_as_the_window_calls_them",
                    {"DRVCTRL", "CheckDrvCtrlIntpol=true", "CbDrvCtrlMRes=16"},
                    "000204"},
@@ -137,6 +143,20 @@ TEST_P(EncodeError, ExplainsWhatIsAcceptedAndPrintsNothingOnStandardOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, EncodeError,
     testing::Values(
+        EncodeErrorCase{"Coil_current_with_a_setting_of_the_step_direction_form",
+                        {"DRVCTRL", "PHA=0", "CA=248", "PHB=1", "CB=0", "MRES=16"},
+                        "\"MRES\" is no setting of DRVCTRL's coil-current form (PHA, CA, PHB, "
+                        "CB); one call composes one form"},
+        EncodeErrorCase{"Coil_current_without_one_of_its_settings",
+                        {"DRVCTRL", "PHA=0", "CA=248", "PHB=1"},
+                        "the coil-current form needs all of PHA, CA, PHB, CB; CB is missing"},
+        EncodeErrorCase{"Coil_current_beyond_its_range",
+                        {"DRVCTRL", "PHA=0", "CA=256", "PHB=1", "CB=0"},
+                        "CA takes 0 to 255, not \"256\""},
+        EncodeErrorCase{"Coil_current_with_a_starting_word",
+                        {"--from", "000008", "DRVCTRL", "PHA=0", "CA=1", "PHB=1", "CB=0"},
+                        "DRVCTRL's coil-current form is composed from its four settings alone, "
+                        "without --register-file, --from or --from-file"},
         EncodeErrorCase{"Unknown_register",
                         {"DRVCONFIG"},
                         "unknown register \"DRVCONFIG\"; registers: DRVCTRL, CHOPCONF, SMARTEN, "

@@ -2,6 +2,7 @@
 // SPI transfers of known datagrams, decoded by sigrok-cli's SPI decoder, its
 // lines piped into travix-datagram decode --json, every setting compared with
 // the register model's reading of the datagram sent.
+#include "model/conversation.h"
 #include "model/datagram_decoding.h"
 #include "model/register_words.h"
 
@@ -151,16 +152,30 @@ TEST_P(SigrokCapture, DecodesEveryDatagramSentWithEverySetting) {
     for (std::string line; std::getline(lines, line);)
         objects.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(objects.size(), Datagrams.size()) << contentOf(folder / "lines.txt");
+    // The datagrams in the form in effect: after the DRVCONF FFFFF (SDOFF
+    // set) the last DRVCTRL is in its coil-current form; before the first
+    // DRVCONF, a DRVCTRL of unknown form shows its step/direction reading.
+    travix::Conversation conversation;
     for (std::size_t i = 0; i < Datagrams.size(); ++i) {
         const nlohmann::json& object = objects[i];
         SCOPED_TRACE("datagram " + travix::hexText(Datagrams[i]));
         EXPECT_EQ(object["line"], i + 1);
         EXPECT_EQ(object["word"], Datagrams[i]);
-        const travix::DecodeResult expected = travix::decodeWord(Datagrams[i]);
-        const auto& datagram = std::get<travix::DecodedRegister>(expected);
-        EXPECT_EQ(object["register"], travix::registerInfo(datagram.id).name);
-        ASSERT_EQ(object["settings"].size(), datagram.assignments.size());
-        for (const travix::Assignment& assignment : datagram.assignments) {
+        const travix::DecodedWrite write = *conversation.next(Datagrams[i], std::nullopt).write;
+        const travix::Assignments* assignments = nullptr;
+        std::optional<travix::DecodedRegister> unknownForm;
+        if (const auto* coil = std::get_if<travix::CoilCurrentDatagram>(&write)) {
+            assignments = &coil->assignments;
+        } else if (std::holds_alternative<travix::DrvCtrlOfUnknownForm>(write)) {
+            unknownForm.emplace(travix::RegisterId::DrvCtrl, Datagrams[i]);
+            assignments = &unknownForm->assignments;
+        } else {
+            const auto& datagram = std::get<travix::DecodedRegister>(write);
+            EXPECT_EQ(object["register"], travix::registerInfo(datagram.id).name);
+            assignments = &datagram.assignments;
+        }
+        ASSERT_EQ(object["settings"].size(), assignments->size());
+        for (const travix::Assignment& assignment : *assignments) {
             const std::string field(assignment.layout->setting.field);
             EXPECT_EQ(object["settings"][field]["value"], assignment.value) << field;
         }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "model/datagram_reader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+// The transfers of a capture stream: sigrok-cli prints a transfer's MISO line,
+// then its MOSI line, both with the transfer's sample range; the two lines of
+// one instance and one range are one transfer. Lines without class that share
+// a range cannot be told apart (which is the write?) and are refused, both.
+// Every other reading passes through as it is.
+namespace travix {
+
+struct CaptureTransfer {
+    InputPlace place; // the write's line, or the reply's when there is no write
+    std::string instance;
+    std::optional<SampleRange> samples;
+    std::optional<std::uint32_t> write; // the datagram shifted in
+    std::optional<std::uint32_t> reply; // bits 19..0 shifted out
+};
+
+// What comes out of the pairing: a transfer, or a line's own reading (which is
+// never a capture line's datagram or reply).
+using PairedReading = std::variant<LineReading, CaptureTransfer>;
+
+// Pairs the readings of consecutive lines. A reply or a line without class
+// that has a sample range waits for the next line, so the readings come out
+// at most one line late, and the last at finish().
+class TransferPairing {
+  public:
+    // `emit` is called as emit(const InputPlace&, const PairedReading&).
+    template <typename Emit>
+    void take(const InputPlace& place, const LineReading& reading, Emit&& emit) {
+        const auto* datagram = std::get_if<LineDatagram>(&reading);
+        const auto* reply = std::get_if<ReplyLine>(&reading);
+        const CaptureFacts* facts = datagram && datagram->capture ? &*datagram->capture
+                                    : reply                       ? &reply->capture
+                                                                  : nullptr;
+        if (facts == nullptr) {
+            finish(emit);
+            emit(place, PairedReading(reading));
+            return;
+        }
+        const bool sameTransfer = pending_ && facts->samples &&
+                                  pending_->samples == facts->samples &&
+                                  pending_->instance == facts->instance;
+        if (sameTransfer && sameRangeRefused_) {
+            emit(place, PairedReading(LineReading(classlessPair())));
+            return;
+        }
+        if (sameTransfer && pending_->reply && datagram && facts->directionNamed) {
+            CaptureTransfer transfer = std::move(*pending_);
+            pending_.reset();
+            transfer.place = place;
+            transfer.write = datagram->datagram.word;
+            emit(place, PairedReading(std::move(transfer)));
+            return;
+        }
+        if (sameTransfer && pending_->write && datagram && !facts->directionNamed &&
+            !pendingNamed_) {
+            emit(pending_->place, PairedReading(LineReading(classlessPair())));
+            emit(place, PairedReading(LineReading(classlessPair())));
+            sameRangeRefused_ = true;
+            return;
+        }
+        finish(emit);
+        CaptureTransfer transfer{place, std::string(facts->instance), facts->samples, {}, {}};
+        if (datagram)
+            transfer.write = datagram->datagram.word;
+        else
+            transfer.reply = reply->reply;
+        // A write whose line names MOSI ends its transfer: its reply came first.
+        if (!facts->samples || (datagram && facts->directionNamed)) {
+            emit(place, PairedReading(std::move(transfer)));
+            return;
+        }
+        pending_ = std::move(transfer);
+        pendingNamed_ = facts->directionNamed || reply;
+    }
+
+    // Hands out the reading still waiting; at the end of the input.
+    template <typename Emit> void finish(Emit&& emit) {
+        const bool refused = sameRangeRefused_;
+        sameRangeRefused_ = false;
+        if (!pending_ || refused) {
+            pending_.reset();
+            return;
+        }
+        CaptureTransfer transfer = std::move(*pending_);
+        pending_.reset();
+        emit(transfer.place, PairedReading(std::move(transfer)));
+    }
+
+  private:
+    static MalformedLine classlessPair() {
+        return MalformedLine{"lines without class share the sample range of one transfer, so "
+                             "nothing tells the MOSI line from the MISO line; " +
+                             std::string(UnambiguousCaptureOptions)};
+    }
+
+    std::optional<CaptureTransfer> pending_;
+    bool pendingNamed_ = false;
+    bool sameRangeRefused_ = false; // the pending range's lines were refused
+};
+
+// Every line of `source` read by `reader` and paired; `take` as emit above.
+template <typename Take>
+void readTransfers(std::streambuf& source, std::string_view sourceName, DatagramReader& reader,
+                   Take&& take, std::function<void()> beforeWaiting = {}) {
+    TransferPairing pairing;
+    readLines(
+        source, sourceName, reader,
+        [&](const InputPlace& place, const LineReading& reading) {
+            pairing.take(place, reading, take);
+        },
+        std::move(beforeWaiting));
+    pairing.finish(take);
+}
+
+} // namespace travix
