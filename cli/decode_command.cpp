@@ -4,9 +4,11 @@
 #include "cli/input.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
+#include "model/text_rules.h"
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -89,9 +91,10 @@ class Decoding {
             refuse(place, malformed->message);
     }
 
-    void decodeLines(std::istream& in, DatagramReader& reader) {
-        readLines(
-            *in.rdbuf(), StandardInputName, reader,
+    // The lines of a file, or of standard input for "-".
+    void decodeLines(std::string_view path, std::istream& in, DatagramReader& reader) {
+        readInput(
+            path, in, reader,
             [this](const InputPlace& place, const LineReading& reading) { take(place, reading); },
             [this] { output_.flush(); });
     }
@@ -106,31 +109,56 @@ class Decoding {
     bool allDecoded_ = true;
 };
 
+// An operand that is no datagram but names a file was most likely meant as
+// input: the message says how to give it.
+LineReading argumentReading(std::string_view operand) {
+    LineReading reading = readDatagramArgument(operand);
+    std::error_code error;
+    if (auto* malformed = std::get_if<MalformedLine>(&reading);
+        malformed && std::filesystem::is_regular_file(std::string(operand), error))
+        malformed->message += "; to read the file, give --input " + fileSourceName(operand);
+    return reading;
+}
+
 } // namespace
 
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
     const CommandLine commandLine(args, commandNamed("decode").options);
+    std::vector<std::string_view> files;
+    for (const OptionValue& option : commandLine.repeated())
+        if (option.option == "--input")
+            files.push_back(option.value);
     std::vector<std::string_view> operands = commandLine.operands();
-    if (operands.empty())
+    if (operands.empty() && files.empty())
         operands.push_back(StandardInputOperand);
-    if (std::count(operands.begin(), operands.end(), StandardInputOperand) > 1)
+    if (std::count(operands.begin(), operands.end(), StandardInputOperand) +
+            std::count(files.begin(), files.end(), StandardInputOperand) >
+        1)
         throw UsageError("standard input (-) can be read only once");
     const std::optional<std::string_view> csv = commandLine.value("--csv");
-    if (csv && (operands.size() > 1 || operands.front() != StandardInputOperand))
-        throw UsageError("--csv reads standard input only; give no HEX operands");
-    DatagramReader reader = inputReader(csv);
+    if (csv && std::any_of(operands.begin(), operands.end(), [](std::string_view operand) {
+            return operand != StandardInputOperand;
+        }))
+        throw UsageError(
+            "--csv reads lines of standard input or --input FILE; give no HEX operands");
 
     OutputBuffer output(out);
     const std::unique_ptr<DecodeWriter> writer =
         commandLine.has("--json") ? jsonDecodeWriter(output) : textDecodeWriter(output);
     Decoding decoding(*writer, output, err, commandLine.has("--changes"));
+    // Each input is read on its own, so that each may start with its CSV header.
+    for (std::string_view file : files) {
+        DatagramReader reader = inputReader(csv);
+        decoding.decodeLines(file, in, reader);
+    }
     for (std::size_t i = 0; i < operands.size(); ++i) {
-        if (operands[i] == StandardInputOperand)
-            decoding.decodeLines(in, reader);
-        else
-            decoding.take({InputPlace::Kind::Argument, i + 1, {}},
-                          readDatagramArgument(operands[i]));
+        if (operands[i] == StandardInputOperand) {
+            DatagramReader reader = inputReader(csv);
+            decoding.decodeLines(StandardInputOperand, in, reader);
+        } else {
+            decoding.take({InputPlace::Kind::Argument, i + 1, {}}, argumentReading(operands[i]));
+        }
     }
     output.flush();
     return decoding.allDecoded() ? ExitStatus::Success : ExitStatus::Failure;

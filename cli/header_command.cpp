@@ -6,11 +6,13 @@
 #include "model/datagram_decoding.h"
 #include "model/text_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace travix::cli {
 namespace {
@@ -20,17 +22,19 @@ class LastWords {
   public:
     explicit LastWords(std::ostream& err) : err_(err) {}
 
-    // Each bad line is reported; false when there was one.
-    bool read(std::streambuf& source, DatagramReader& reader) {
-        readLines(source, StandardInputName, reader,
-                  [this](const InputPlace& place, const LineReading& reading) {
-                      if (const auto* malformed = std::get_if<MalformedLine>(&reading))
-                          refuse(place, malformed->message);
-                      else if (const auto* datagram = std::get_if<LineDatagram>(&reading))
-                          take(place, *datagram);
-                  });
-        return allRead_;
+    // The lines of a file, or of standard input for "-"; each bad line is
+    // reported.
+    void read(std::string_view path, std::istream& in, DatagramReader& reader) {
+        readInput(path, in, reader, [this](const InputPlace& place, const LineReading& reading) {
+            if (const auto* malformed = std::get_if<MalformedLine>(&reading))
+                refuse(place, malformed->message);
+            else if (const auto* datagram = std::get_if<LineDatagram>(&reading))
+                take(place, *datagram);
+        });
     }
+
+    // False when a line was bad.
+    bool allRead() const { return allRead_; }
 
     // The five words, or nullopt after reporting the registers the input lacks.
     std::optional<std::array<RegisterWord, 5>> all() const {
@@ -75,19 +79,31 @@ class LastWords {
 ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
     const CommandLine commandLine(args, commandNamed("header").options);
-    if (!commandLine.operands().empty())
-        throw UsageError("header reads its datagrams from standard input, not " +
-                         quoted(commandLine.operands().front()));
+    std::vector<std::string_view> paths = commandLine.operands();
+    if (paths.empty())
+        paths.push_back(StandardInputOperand);
+    if (std::count(paths.begin(), paths.end(), StandardInputOperand) > 1)
+        throw UsageError("standard input (-) can be read only once");
+    std::optional<std::string> prefix;
+    if (const std::optional<std::string_view> given = commandLine.value("--prefix")) {
+        if (const std::optional<std::string> problem = headerPrefixProblem(*given))
+            throw UsageError("--prefix " + quoted(*given) + ": " + *problem);
+        prefix = std::string(*given);
+    }
     const std::optional<std::string_view> csv = commandLine.value("--csv");
-    DatagramReader reader = inputReader(csv);
 
+    // Each file is read on its own, so that each may start with its CSV header.
     LastWords words(err);
-    if (!words.read(*in.rdbuf(), reader))
+    for (std::string_view path : paths) {
+        DatagramReader reader = inputReader(csv);
+        words.read(path, in, reader);
+    }
+    if (!words.allRead())
         return ExitStatus::Failure;
     const std::optional<std::array<RegisterWord, 5>> all = words.all();
     if (!all)
         return ExitStatus::Failure;
-    out << cHeaderText(*all, formEntryCaptions());
+    out << cHeaderText(*all, formEntryCaptions(), prefix);
     return ExitStatus::Success;
 }
 

@@ -288,16 +288,23 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           standard input is comma-separated values, the datagram in COLUMN:
           its name in the header line (any case), or its number (1 for the
           first), in which case a first line that holds no datagram there is
-          taken as the header. Fields may be in double quotes.
+          taken as the header. Fields may be in double quotes. Each input
+          starts with its own header.
+  --input FILE
+          the lines of FILE ("-" for standard input), read as standard input
+          is; may be given more than once. The files are decoded in the
+          order given, before the HEX operands; standard input is read only
+          for "-" then.
 
 A datagram that does not parse is reported on standard error with its place
-("standard input line 4:", "argument 2:"), in order with the output; the
+("standard input line 4:", "\"motor.travix\" line 2:", "argument 2:"), in
+order with the output; the
 others are still decoded.
 Messages show input bytes other than printable ASCII as \xNN and cut long
 texts short.
 
 Exit status: 0 every datagram decoded; 1 some did not parse; 2 a mistake on
-the command line; 4 standard input could not be read; 5 standard output could
+the command line; 4 an input could not be read; 5 standard output could
 not be written.
 )");
 }
@@ -367,9 +374,23 @@ TRAVIX_DRVCONF, each after a comment with its settings as the window shows
 them, and the array travix_datagrams of the five in the order the chip is
 written, the header the window exports.
 
-The words are read from standard input in any form decode reads (datagram
-lines, a register file, sigrok-cli's lines, --csv COLUMN); the last word of
-each register counts. Every register must have a word: a header with a word
+The words are read from each FILE in turn ("-" for standard input), or from
+standard input when none is given, in any form decode reads (datagram lines,
+a register file, sigrok-cli's lines, --csv COLUMN); the last word of each
+register counts.
+
+  --prefix NAME
+          names the constants NAME_DRVCTRL ... NAME_DATAGRAM_COUNT, the array
+          name_datagrams (NAME in lower case) and the include guard NAME_H,
+          so that the headers of several drivers (X_AXIS, Y_AXIS) compile
+          into one program. NAME is a C identifier of ASCII letters, digits
+          and "_" that starts with a letter. Without it, the names above.
+  --csv COLUMN
+          each input is comma-separated values, the datagram in COLUMN, as
+          for decode.
+
+The header is ASCII (the "µ" of a caption is written "u"), and the same input
+gives the same bytes. Every register must have a word: a header with a word
 nobody gave would send the chip a guess ("encode --register-file" writes all
 five, with the window's initial settings for those not given).
 
@@ -377,8 +398,8 @@ A line that does not parse, a word that selects no register or a register
 without a word is reported on standard error, and nothing is printed.
 
 Exit status: 0 success; 1 a bad line or a register without a word; 2 a
-mistake on the command line; 4 standard input could not be read; 5 standard
-output could not be written.
+mistake on the command line; 4 an input could not be read; 5 standard output
+could not be written.
 )");
 }
 

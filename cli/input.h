@@ -1,8 +1,11 @@
 #pragma once
 
+#include "cli/fd_streams.h"
 #include "model/datagram_reader.h"
 
+#include <functional>
 #include <iosfwd>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +30,22 @@ DatagramReader inputReader(std::optional<std::string_view> csvOption);
 
 // A file's name as messages name it, in quotes.
 std::string fileSourceName(std::string_view path);
+
+// The lines of the input an operand or an --input names, a file or "-" for
+// standard input, each named after its input ("\"motor.travix\" line 2"),
+// through the one reader as readLines reads them. A file that cannot be read
+// is a ReadError.
+template <typename Take>
+void readInput(std::string_view path, std::istream& in, DatagramReader& reader, Take&& take,
+               std::function<void()> beforeWaiting = {}) {
+    if (path == StandardInputOperand) {
+        readLines(*in.rdbuf(), StandardInputName, reader, take, std::move(beforeWaiting));
+        return;
+    }
+    FdReadBuffer file{std::string(path)};
+    const std::string name = fileSourceName(path);
+    readLines(file, name, reader, take, std::move(beforeWaiting));
+}
 
 // "travix-datagram: standard input line 4: message".
 void reportAt(std::ostream& err, const InputPlace& place, std::string_view message);

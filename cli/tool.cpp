@@ -63,6 +63,7 @@ constexpr OptionSpec DecodeOptions[] = {
     {"--json", Flag, {}},
     {"--changes", Flag, {}},
     {"--csv", Value, "COLUMN"},
+    {"--input", Repeatable, "FILE"},
 };
 constexpr OptionSpec EncodeOptions[] = {
     {"--register-file", Flag, {}},
@@ -72,6 +73,7 @@ constexpr OptionSpec EncodeOptions[] = {
 };
 constexpr OptionSpec HeaderOptions[] = {
     {"--csv", Value, "COLUMN"},
+    {"--prefix", Value, "NAME"},
 };
 constexpr OptionSpec CurrentOptions[] = {
     {"--rsense", Value, "OHMS"}, {"--cs", Value, "N"},      {"--vsense", Value, "MILLIVOLTS"},
@@ -79,14 +81,15 @@ constexpr OptionSpec CurrentOptions[] = {
 };
 
 constexpr CommandSpec Commands[] = {
-    {"decode", "[--json] [--changes] [--csv COLUMN] [HEX | - ...]",
+    {"decode", "[--json] [--changes] [--csv COLUMN] [--input FILE ...] [HEX | - ...]",
      "show the settings that datagrams hold", DecodeOptions, runDecode, decodeHelp},
     {"encode",
      "[--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE] [REGISTER] "
      "[SETTING=VALUE ...]",
      "compose the datagrams of the registers", EncodeOptions, runEncode, encodeHelp},
-    {"header", "[--csv COLUMN]", "write the C header of the five words read from standard input",
-     HeaderOptions, runHeader, headerHelp},
+    {"header", "[--prefix NAME] [--csv COLUMN] [FILE | - ...]",
+     "write the C header of the five words read from files or standard input", HeaderOptions,
+     runHeader, headerHelp},
     {"current",
      "--rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | "
      "--peak AMPS)",

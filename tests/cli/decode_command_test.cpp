@@ -234,9 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeUsageCase{"Standard_input_twice",
                         {"decode", "-", "-"},
                         "standard input (-) can be read only once"},
-        DecodeUsageCase{"CSV_with_datagram_operands",
-                        {"decode", "--csv", "2", "8"},
-                        "--csv reads standard input only; give no HEX operands"},
+        DecodeUsageCase{
+            "CSV_with_datagram_operands",
+            {"decode", "--csv", "2", "8"},
+            "--csv reads lines of standard input or --input FILE; give no HEX operands"},
         DecodeUsageCase{"CSV_column_0",
                         {"decode", "--csv", "0"},
                         "--csv takes a column's header name or its number, 1 for the first, not "

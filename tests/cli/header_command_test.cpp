@@ -99,12 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
             "datagram's 20; a 20-bit transfer split into bytes loses its last "
             "bits: decode it with wordsize=20\n",
             1},
-        HeaderFailureCase{"Operand",
+        HeaderFailureCase{"Operand_that_names_no_file",
                           {"header", "80180"},
                           MixedInput,
-                          "travix-datagram: header reads its datagrams from standard input, not "
-                          "\"80180\"\n",
-                          2},
+                          "travix-datagram: cannot read \"80180\": No such file or directory\n",
+                          4},
         HeaderFailureCase{"Unknown_option",
                           {"header", "--json"},
                           MixedInput,
