@@ -5,6 +5,7 @@
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 #include "model/text_rules.h"
+#include "model/word_warnings.h"
 
 #include <algorithm>
 #include <array>
@@ -58,8 +59,9 @@ class SettingChanges {
 // not parse on standard error, in order with the output.
 class Decoding {
   public:
-    Decoding(DecodeWriter& writer, OutputBuffer& output, std::ostream& err, bool onlyChanges)
-        : writer_(writer), output_(output), err_(err) {
+    Decoding(DecodeWriter& writer, OutputBuffer& output, std::ostream& err, bool onlyChanges,
+             bool strict)
+        : writer_(writer), output_(output), err_(err), strict_(strict) {
         if (onlyChanges)
             changes_.emplace();
     }
@@ -68,6 +70,23 @@ class Decoding {
         if (line.datagram.note != ReadingNote::None) {
             output_.flush();
             noteAt(err_, place, noteOf(line));
+        }
+        // A dangerous word is named before its settings; with --strict it is
+        // refused in its place, as a datagram that does not parse is.
+        // decode cannot tell the form of a DRVCTRL word and notes that itself.
+        std::vector<WordWarning> warnings = wordWarnings(line.datagram.word, std::nullopt);
+        if (!strict_)
+            std::erase_if(warnings, shownInOutput);
+        if (!warnings.empty()) [[unlikely]] {
+            output_.flush();
+            reportWordWarnings(err_, placeText(place), hexText(line.datagram.word), warnings,
+                               strict_);
+            if (strict_) {
+                allDecoded_ = false;
+                writer_.writeError(place,
+                                   hexText(line.datagram.word) + ": " + warnings.front().message);
+                return;
+            }
         }
         if (changes_)
             writer_.write(place, changes_->since(decodeWord(line.datagram.word)));
@@ -102,10 +121,17 @@ class Decoding {
     bool allDecoded() const { return allDecoded_; }
 
   private:
+    // What decode prints shows TOFF 0 and TST set as settings and notes bits
+    // 31..20 after them; only the bits no setting holds are shown nowhere.
+    static bool shownInOutput(const WordWarning& warning) {
+        return warning.kind != WordWarningKind::BitsOfNoSetting;
+    }
+
     DecodeWriter& writer_;
     OutputBuffer& output_;
     std::ostream& err_;
     std::optional<SettingChanges> changes_;
+    bool strict_;
     bool allDecoded_ = true;
 };
 
@@ -146,7 +172,8 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
     OutputBuffer output(out);
     const std::unique_ptr<DecodeWriter> writer =
         commandLine.has("--json") ? jsonDecodeWriter(output) : textDecodeWriter(output);
-    Decoding decoding(*writer, output, err, commandLine.has("--changes"));
+    Decoding decoding(*writer, output, err, commandLine.has("--changes"),
+                      commandLine.has("--strict"));
     // Each input is read on its own, so that each may start with its CSV header.
     for (std::string_view file : files) {
         DatagramReader reader = inputReader(csv);

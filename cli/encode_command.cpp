@@ -8,6 +8,7 @@
 #include "model/page_word.h"
 #include "model/register_file.h"
 #include "model/text_rules.h"
+#include "model/word_warnings.h"
 
 #include <algorithm>
 #include <istream>
@@ -113,14 +114,26 @@ void noteUnusedSettings(const RegisterValues& values, std::span<const SettingAss
     }
 }
 
-// TOFF 0 switches the driver's bridges off: a word that looks finished but
-// leaves the motor without current.
-void noteDisabledDriver(const RegisterValues& values, std::ostream& err) {
-    const FieldLayout* offTime = findLayout("EditChopConfTOff");
-    const std::span<const FieldLayout> layout = registerLayout(RegisterId::ChopConf);
-    const auto index = static_cast<std::size_t>(offTime - layout.data());
-    if (values.value(RegisterId::ChopConf, index) == 0)
-        note(err, "the CHOPCONF word has TOFF 0, which disables the driver");
+// The model's warnings on the words printed, each naming its register; TOFF
+// 0 keeps the note encode has always given it. With --strict each is an
+// error. True when the words may be printed.
+bool checkWords(const RegisterValues& values, std::optional<RegisterId> only, bool strict,
+                std::ostream& err) {
+    bool none = true;
+    for (RegisterId id : AllRegisters) {
+        if (only && *only != id)
+            continue;
+        std::vector<WordWarning> warnings = wordWarnings(values.word(id));
+        none &= warnings.empty();
+        if (!strict && std::erase_if(warnings, [](const WordWarning& warning) {
+                           return warning.kind == WordWarningKind::DriverDisabled;
+                       }) > 0)
+            note(err, "the CHOPCONF word has TOFF 0, which disables the driver");
+        reportWordWarnings(err, {},
+                           std::string(registerInfo(id).name) + " " + hexText(values.word(id)),
+                           warnings, strict);
+    }
+    return none || !strict;
 }
 
 // The value of --rsense, by the register file's rule for RSENSE and within
@@ -196,8 +209,8 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
     for (const SettingAssignment& assignment : given)
         values.set(assignment.id, assignment.index, assignment.value);
     noteUnusedSettings(values, given, err);
-    if (!only || *only == RegisterId::ChopConf)
-        noteDisabledDriver(values, err);
+    if (!checkWords(values, only, commandLine.has("--strict"), err))
+        return ExitStatus::Failure;
 
     if (registerFile) {
         out << registerFileOf(values, only,

@@ -5,6 +5,7 @@
 #include "model/c_header.h"
 #include "model/datagram_decoding.h"
 #include "model/text_rules.h"
+#include "model/word_warnings.h"
 
 #include <algorithm>
 #include <array>
@@ -54,13 +55,28 @@ class LastWords {
         return std::nullopt;
     }
 
+    // The warnings on the words that go into the header, each with the
+    // place it was read at; true when there are none.
+    bool reportWarnings(bool strict) const {
+        bool none = true;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            if (!words_[i])
+                continue;
+            const std::vector<WordWarning> warnings = wordWarnings(*words_[i]);
+            none &= warnings.empty();
+            reportWordWarnings(err_, places_[i], hexText(*words_[i]), warnings, strict);
+        }
+        return none;
+    }
+
   private:
     void take(const InputPlace& place, const LineDatagram& line) {
         noteReading(err_, place, line);
         const DecodeResult result = decodeWord(line.datagram.word);
-        if (const auto* datagram = std::get_if<DecodedRegister>(&result))
+        if (const auto* datagram = std::get_if<DecodedRegister>(&result)) {
             words_[static_cast<std::size_t>(datagram->id)] = datagram->word;
-        else
+            places_[static_cast<std::size_t>(datagram->id)] = placeText(place);
+        } else
             refuse(place, hexText(line.datagram.word) + " selects no register");
     }
 
@@ -71,6 +87,7 @@ class LastWords {
 
     std::ostream& err_;
     std::array<std::optional<RegisterWord>, 5> words_{};
+    std::array<std::string, 5> places_;
     bool allRead_ = true;
 };
 
@@ -102,6 +119,9 @@ ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, s
         return ExitStatus::Failure;
     const std::optional<std::array<RegisterWord, 5>> all = words.all();
     if (!all)
+        return ExitStatus::Failure;
+    const bool strict = commandLine.has("--strict");
+    if (!words.reportWarnings(strict) && strict)
         return ExitStatus::Failure;
     out << cHeaderText(*all, formEntryCaptions(), prefix);
     return ExitStatus::Success;

@@ -290,6 +290,10 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           first), in which case a first line that holds no datagram there is
           taken as the header. Fields may be in double quotes. Each input
           starts with its own header.
+  --strict
+          a datagram with TOFF 0 (the driver is disabled), TST set (test
+          mode), bits that no setting holds or bits 31..20 set is an error in
+          its place, as one that does not parse.
   --input FILE
           the lines of FILE ("-" for standard input), read as standard input
           is; may be given more than once. The files are decoded in the
@@ -298,12 +302,15 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
 
 A datagram that does not parse is reported on standard error with its place
 ("standard input line 4:", "\"motor.travix\" line 2:", "argument 2:"), in
-order with the output; the
+order with the output; so are, as notes, the bits of a datagram that no
+setting holds (of either form for DRVCTRL), which its settings do not show;
+the
 others are still decoded.
 Messages show input bytes other than printable ASCII as \xNN and cut long
 texts short.
 
-Exit status: 0 every datagram decoded; 1 some did not parse; 2 a mistake on
+Exit status: 0 every datagram decoded; 1 some did not parse (or, with
+--strict, were dangerous); 2 a mistake on
 the command line; 4 an input could not be read; 5 standard output could
 not be written.
 )");
@@ -352,15 +359,18 @@ code:N          the code that the field holds instead, as firmware writes it
 
 In CHOPCONF only the settings of the chopper mode that CHM selects reach the
 word; a value given for the other mode is noted on standard error, and so is
-a CHOPCONF word with TOFF 0, which disables the driver, and a --from datagram
-whose bits the settings do not all hold.
+a CHOPCONF word with TOFF 0, which disables the driver, a DRVCONF word with
+TST set (test mode, not for a running machine), and a --from datagram whose
+bits the settings do not all hold. With --strict, a word printed with TOFF 0
+or TST set is an error instead, and nothing is printed.
 
 An unknown register or setting, or a value that the setting does not take, is
 an error and nothing is printed on standard output.
 
 Exit status: 0 success; 1 a line of a --from-file that does not parse or
-selects no register (nothing is printed); 2 a mistake on the command line; 4
-a --from-file that cannot be read; 5 standard output could not be written.
+selects no register, or with --strict a dangerous word (nothing is printed);
+2 a mistake on the command line; 4 a --from-file that cannot be read; 5
+standard output could not be written.
 
 Settings and their values (#index="caption" for lists):
 )") + settingsOfEveryRegister();
@@ -385,9 +395,15 @@ register counts.
           so that the headers of several drivers (X_AXIS, Y_AXIS) compile
           into one program. NAME is a C identifier of ASCII letters, digits
           and "_" that starts with a letter. Without it, the names above.
+  --strict
+          a dangerous word (below) is an error: nothing is printed.
   --csv COLUMN
           each input is comma-separated values, the datagram in COLUMN, as
           for decode.
+
+A word of the header with TOFF 0 (the driver is disabled), TST set (test
+mode, not for a running machine), bits that no setting holds or bits 31..20
+set is noted on standard error with the place it was read at.
 
 The header is ASCII (the "µ" of a caption is written "u"), and the same input
 gives the same bytes. Every register must have a word: a header with a word
@@ -397,9 +413,9 @@ five, with the window's initial settings for those not given).
 A line that does not parse, a word that selects no register or a register
 without a word is reported on standard error, and nothing is printed.
 
-Exit status: 0 success; 1 a bad line or a register without a word; 2 a
-mistake on the command line; 4 an input could not be read; 5 standard output
-could not be written.
+Exit status: 0 success; 1 a bad line, a register without a word or, with
+--strict, a dangerous word; 2 a mistake on the command line; 4 an input
+could not be read; 5 standard output could not be written.
 )");
 }
 

@@ -2,13 +2,16 @@
 
 #include "cli/fd_streams.h"
 #include "model/datagram_reader.h"
+#include "model/word_warnings.h"
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The tool's side of the model's datagram reader: which reader a command's
 // options ask for, the inputs by name, and the messages and notes that name
@@ -51,6 +54,13 @@ void readInput(std::string_view path, std::istream& in, DatagramReader& reader, 
 void reportAt(std::ostream& err, const InputPlace& place, std::string_view message);
 // "travix-datagram: argument 2: note: message".
 void noteAt(std::ostream& err, const InputPlace& place, std::string_view message);
+// The model's warnings on a word that a command prints or reads, each on
+// standard error: a note, or with `strict` an error that says --strict made
+// it one. `where` is the place's text ("standard input line 5") or empty;
+// `subject` names the word ("FFFFFFFF", "DRVCONF 0E0001").
+void reportWordWarnings(std::ostream& err, std::string_view where, std::string_view subject,
+                        const std::vector<WordWarning>& warnings, bool strict);
+
 // The note a datagram's reading carries, if any.
 void noteReading(std::ostream& err, const InputPlace& place, const LineDatagram& datagram);
 

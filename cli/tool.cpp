@@ -60,20 +60,18 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
 using enum OptionKind;
 
 constexpr OptionSpec DecodeOptions[] = {
-    {"--json", Flag, {}},
-    {"--changes", Flag, {}},
-    {"--csv", Value, "COLUMN"},
-    {"--input", Repeatable, "FILE"},
+    {"--json", Flag, {}},       {"--changes", Flag, {}},
+    {"--csv", Value, "COLUMN"}, {"--input", Repeatable, "FILE"},
+    {"--strict", Flag, {}},
 };
 constexpr OptionSpec EncodeOptions[] = {
-    {"--register-file", Flag, {}},
-    {"--rsense", Value, "OHMS"},
-    {"--from", Repeatable, "HEX"},
-    {"--from-file", Repeatable, "FILE"},
+    {"--register-file", Flag, {}},       {"--rsense", Value, "OHMS"}, {"--from", Repeatable, "HEX"},
+    {"--from-file", Repeatable, "FILE"}, {"--strict", Flag, {}},
 };
 constexpr OptionSpec HeaderOptions[] = {
     {"--csv", Value, "COLUMN"},
     {"--prefix", Value, "NAME"},
+    {"--strict", Flag, {}},
 };
 constexpr OptionSpec CurrentOptions[] = {
     {"--rsense", Value, "OHMS"}, {"--cs", Value, "N"},      {"--vsense", Value, "MILLIVOLTS"},
@@ -81,13 +79,13 @@ constexpr OptionSpec CurrentOptions[] = {
 };
 
 constexpr CommandSpec Commands[] = {
-    {"decode", "[--json] [--changes] [--csv COLUMN] [--input FILE ...] [HEX | - ...]",
+    {"decode", "[--json] [--changes] [--strict] [--csv COLUMN] [--input FILE ...] [HEX | - ...]",
      "show the settings that datagrams hold", DecodeOptions, runDecode, decodeHelp},
     {"encode",
-     "[--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE] [REGISTER] "
+     "[--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE] [--strict] [REGISTER] "
      "[SETTING=VALUE ...]",
      "compose the datagrams of the registers", EncodeOptions, runEncode, encodeHelp},
-    {"header", "[--prefix NAME] [--csv COLUMN] [FILE | - ...]",
+    {"header", "[--prefix NAME] [--strict] [--csv COLUMN] [FILE | - ...]",
      "write the C header of the five words read from files or standard input", HeaderOptions,
      runHeader, headerHelp},
     {"current",

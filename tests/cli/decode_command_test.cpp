@@ -122,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "  SEUP    CbSmartEnSEUP                #0  code:0    \"1\"\n"
                          "  SEMIN   EditSmartEnSEMin              0  code:0\n",
                          "travix-datagram: standard input line 1: note: \"0B0000\" is read as "
-                         "hexadecimal 0B0000; binary text has at least 8 digits after 0b\n",
+                         "hexadecimal 0B0000; binary text has at least 8 digits after 0b\n"
+                         "travix-datagram: standard input line 1: note: 0B0000: bit 16 holds no "
+                         "setting\n",
                          0},
         DecodeStreamCase{"Binary_text_beyond_32_bits", "0b100000000000000000000000000000000\n", "",
                          "travix-datagram: standard input line 1: "
