@@ -23,33 +23,47 @@ namespace {
 // of its next one are compared.
 class SettingChanges {
   public:
-    // The datagram with only the settings that differ from those of the
-    // register's previous datagram, or that it did not assign (the other
-    // chopper mode's); the first datagram of a register keeps them all.
-    DecodeResult since(const DecodeResult& result) {
+    // The settings that differ from those of the register's previous
+    // datagram, with their previous values, or that it did not assign (the
+    // other chopper mode's); the first datagram of a register keeps them all.
+    // The bits no setting holds count too: a firmware that flips one has
+    // changed the word.
+    void write(DecodeWriter& writer, const InputPlace& place, const DecodeResult& result) {
         const auto* datagram = std::get_if<DecodedRegister>(&result);
-        if (!datagram)
-            return result;
+        if (!datagram) {
+            writer.write(place, result);
+            return;
+        }
         std::optional<DecodedRegister>& previous =
             previous_[static_cast<std::size_t>(datagram->id)];
         DecodedRegister changed = *datagram;
+        RegisterChanges changes{changed};
         if (previous) {
             changed.assignments = {};
-            for (const Assignment& assignment : datagram->assignments)
-                if (!holds(*previous, assignment))
-                    changed.assignments.push(assignment.layout, assignment.value);
+            for (const Assignment& assignment : datagram->assignments) {
+                const std::optional<int> before = valueIn(*previous, assignment);
+                if (before == assignment.value)
+                    continue;
+                changes.previous[changed.assignments.size()] = before;
+                changed.assignments.push(assignment.layout, assignment.value);
+            }
+            const std::uint32_t bitsBefore = bitsOfNoSetting(previous->word);
+            const std::uint32_t bitsNow = bitsOfNoSetting(datagram->word);
+            if (bitsBefore != bitsNow)
+                changes.bitsOfNoSetting = RegisterChanges::Bits{bitsBefore, bitsNow};
         }
         previous = *datagram;
-        return changed;
+        writer.writeChanges(place, changes);
     }
 
   private:
-    static bool holds(const DecodedRegister& datagram, const Assignment& wanted) {
-        return std::any_of(datagram.assignments.begin(), datagram.assignments.end(),
-                           [&wanted](const Assignment& assignment) {
-                               return assignment.layout == wanted.layout &&
-                                      assignment.value == wanted.value;
-                           });
+    static std::optional<int> valueIn(const DecodedRegister& datagram, const Assignment& wanted) {
+        const auto it = std::find_if(
+            datagram.assignments.begin(), datagram.assignments.end(),
+            [&wanted](const Assignment& assignment) { return assignment.layout == wanted.layout; });
+        if (it == datagram.assignments.end())
+            return std::nullopt;
+        return it->value;
     }
 
     std::array<std::optional<DecodedRegister>, AllRegisters.size()> previous_;
@@ -89,7 +103,7 @@ class Decoding {
             }
         }
         if (changes_)
-            writer_.write(place, changes_->since(decodeWord(line.datagram.word)));
+            changes_->write(writer_, place, decodeWord(line.datagram.word));
         else
             writer_.write(place, decodeWord(line.datagram.word));
     }

@@ -92,7 +92,9 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 
 class TextDecodeWriter : public DecodeWriter {
   public:
-    explicit TextDecodeWriter(OutputBuffer& out) : out_(out), rows_(row) {}
+    explicit TextDecodeWriter(OutputBuffer& out)
+        : out_(out),
+          rows_([](const FieldLayout& layout, std::uint32_t code) { return row(layout, code); }) {}
 
     void write(const InputPlace&, const DecodeResult& result) override {
         if (!first_)
@@ -105,19 +107,32 @@ class TextDecodeWriter : public DecodeWriter {
             return;
         }
         const auto& datagram = std::get<DecodedRegister>(result);
-        out_.append(hexText(datagram.word));
-        out_.append(": ");
-        out_.append(registerInfo(datagram.id).name);
-        out_.append("\n");
+        heading(datagram);
         for (const Assignment& assignment : datagram.assignments)
             out_.append(rows_.at(datagram.id, assignment));
-        // Every register assigns settings; none are left only when decode
-        // prints the changes and the datagram repeats its register's last one.
-        if (datagram.assignments.size() == 0)
+        notes(datagram);
+    }
+
+    void writeChanges(const InputPlace&, const RegisterChanges& changes) override {
+        if (!first_)
+            out_.append("\n");
+        first_ = false;
+        const DecodedRegister& datagram = changes.changed;
+        heading(datagram);
+        for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
+            const Assignment& assignment = datagram.assignments[i];
+            if (const std::optional<int> previous = changes.previous[i])
+                out_.append(row(*assignment.layout,
+                                settingCode(*assignment.layout, assignment.value), previous));
+            else
+                out_.append(rows_.at(datagram.id, assignment));
+        }
+        if (changes.bitsOfNoSetting)
+            noteLine("Bits no setting holds: " + hexText(changes.bitsOfNoSetting->previous) +
+                     " -> " + hexText(changes.bitsOfNoSetting->now));
+        else if (datagram.assignments.size() == 0)
             noteLine("No setting changed.");
-        if (datagram.maybeCoilCurrent)
-            noteLine(CoilCurrentNote);
-        noteIgnoredBits(datagram.word);
+        notes(datagram);
     }
 
     void writeError(const InputPlace&, std::string_view) override {}
@@ -128,13 +143,31 @@ class TextDecodeWriter : public DecodeWriter {
     static constexpr std::size_t ValueWidth = 4;
     static constexpr std::size_t CodeWidth = 8;
 
-    // "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n"
-    static std::string row(const FieldLayout& layout, std::uint32_t code) {
+    void heading(const DecodedRegister& datagram) {
+        out_.append(hexText(datagram.word));
+        out_.append(": ");
+        out_.append(registerInfo(datagram.id).name);
+        out_.append("\n");
+    }
+
+    void notes(const DecodedRegister& datagram) {
+        if (datagram.maybeCoilCurrent)
+            noteLine(CoilCurrentNote);
+        noteIgnoredBits(datagram.word);
+    }
+
+    // "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n";
+    // with the value before a change, "  TOFF  EditChopConfTOff  0 -> 5  code:5".
+    static std::string row(const FieldLayout& layout, std::uint32_t code,
+                           std::optional<int> previous = std::nullopt) {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
-        std::string text =
-            "  " + padded(setting.field, FieldWidth) + ' ' + padded(setting.control, ControlWidth) +
-            rightAligned(valueText(setting, value), ValueWidth) + "  code:" + std::to_string(code);
+        std::string shown = valueText(setting, value);
+        if (previous)
+            shown = valueText(setting, *previous) + " -> " + shown;
+        std::string text = "  " + padded(setting.field, FieldWidth) + ' ' +
+                           padded(setting.control, ControlWidth) + rightAligned(shown, ValueWidth) +
+                           "  code:" + std::to_string(code);
         if (setting.kind == SettingKind::List) {
             text = padded(text, text.find("code:") + CodeWidth);
             if (const auto caption = entryCaption(setting, value))
@@ -215,7 +248,9 @@ std::string serializedKey(std::string_view key) {
 class JsonDecodeWriter : public DecodeWriter {
   public:
     explicit JsonDecodeWriter(OutputBuffer& out)
-        : out_(out), settings_(settingMember),
+        : out_(out), settings_([](const FieldLayout& layout, std::uint32_t code) {
+              return settingMember(layout, code);
+          }),
           noRegister_(serializedMember("register", [](auto& w) { w.Null(); })) {
         for (RegisterId id : AllRegisters)
             registers_[static_cast<std::size_t>(id)] = serializedMember(
@@ -245,6 +280,43 @@ class JsonDecodeWriter : public DecodeWriter {
         finish();
     }
 
+    void writeChanges(const InputPlace& place, const RegisterChanges& changes) override {
+        const DecodedRegister& datagram = changes.changed;
+        start(place);
+        writer_.RawKey(keys_.datagram);
+        string(hexText(datagram.word));
+        writer_.RawKey(keys_.word);
+        writer_.Uint(datagram.word);
+        writer_.RawMember(registers_[static_cast<std::size_t>(datagram.id)]);
+        writer_.RawKey(keys_.settings);
+        writer_.StartObject();
+        for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
+            const Assignment& assignment = datagram.assignments[i];
+            if (const std::optional<int> previous = changes.previous[i])
+                writer_.RawMember(settingMember(*assignment.layout,
+                                                settingCode(*assignment.layout, assignment.value),
+                                                previous));
+            else
+                writer_.RawMember(settings_.at(datagram.id, assignment));
+        }
+        writer_.EndObject();
+        if (changes.bitsOfNoSetting) {
+            writer_.RawKey(keys_.bitsOfNoSetting);
+            writer_.StartObject();
+            writer_.Key("value");
+            string(hexText(changes.bitsOfNoSetting->now));
+            writer_.Key("previous");
+            string(hexText(changes.bitsOfNoSetting->previous));
+            writer_.EndObject();
+        }
+        writeCoilCurrent(datagram);
+        if (datagram.word & IgnoredBits) {
+            writer_.RawKey(keys_.ignoredBits);
+            string(hexText(datagram.word & IgnoredBits));
+        }
+        finish();
+    }
+
     void writeError(const InputPlace& place, std::string_view message) override {
         start(place);
         writer_.RawKey(keys_.error);
@@ -253,8 +325,10 @@ class JsonDecodeWriter : public DecodeWriter {
     }
 
   private:
-    // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"}
-    static std::string settingMember(const FieldLayout& layout, std::uint32_t code) {
+    // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"},
+    // with "previous" after "value" for a change.
+    static std::string settingMember(const FieldLayout& layout, std::uint32_t code,
+                                     std::optional<int> previous = std::nullopt) {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
         return serializedMember(setting.field, [&](auto& writer) {
@@ -263,6 +337,10 @@ class JsonDecodeWriter : public DecodeWriter {
             writeString(writer, setting.control);
             writer.Key("value");
             writer.Int(value);
+            if (previous) {
+                writer.Key("previous");
+                writer.Int(*previous);
+            }
             writer.Key("code");
             writer.Uint(code);
             if (setting.kind == SettingKind::List) {
@@ -284,6 +362,7 @@ class JsonDecodeWriter : public DecodeWriter {
         std::string word = serializedKey("word");
         std::string settings = serializedKey("settings");
         std::string ignoredBits = serializedKey("ignoredBits");
+        std::string bitsOfNoSetting = serializedKey("bitsOfNoSetting");
         std::string error = serializedKey("error");
     };
 
@@ -310,6 +389,10 @@ class JsonDecodeWriter : public DecodeWriter {
         for (const Assignment& assignment : datagram.assignments)
             writer_.RawMember(settings_.at(datagram.id, assignment));
         writer_.EndObject();
+        writeCoilCurrent(datagram);
+    }
+
+    void writeCoilCurrent(const DecodedRegister& datagram) {
         if (datagram.id == RegisterId::DrvCtrl) {
             writer_.RawMember(coilCurrent_[datagram.maybeCoilCurrent ? 1 : 0]);
             if (datagram.maybeCoilCurrent)

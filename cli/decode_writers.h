@@ -4,8 +4,11 @@
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +18,28 @@
 // line up with the input.
 namespace travix::cli {
 
+// What a datagram changed against its register's previous one, for
+// --changes: `changed` holds only the settings that differ, each with the
+// value it had before (nullopt: the previous datagram did not assign it, or
+// there was none); the bits no setting holds, when they changed.
+struct RegisterChanges {
+    const DecodedRegister& changed;
+    std::array<std::optional<int>, Assignments::Capacity> previous{};
+    struct Bits {
+        std::uint32_t previous;
+        std::uint32_t now;
+    };
+    std::optional<Bits> bitsOfNoSetting;
+};
+
 class DecodeWriter {
   public:
     virtual ~DecodeWriter() = default;
     // A NoRegister or DecodedRegister result.
     virtual void write(const InputPlace& place, const DecodeResult& result) = 0;
+    // A datagram with what it changed: "TOFF 0 -> 5", in JSON "previous"
+    // beside "value", and the bits that no setting holds when they changed.
+    virtual void writeChanges(const InputPlace& place, const RegisterChanges& changes) = 0;
     virtual void writeError(const InputPlace& place, std::string_view message) = 0;
 };
 

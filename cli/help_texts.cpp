@@ -282,8 +282,12 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
   --changes
           for each datagram only the settings that differ from those of the
           previous datagram of its register (all of them for its first):
-          what a firmware changed during a capture. A datagram that changes
-          nothing prints "No setting changed." ("settings":{} in JSON).
+          what a firmware changed during a capture, each with the value it
+          had before ("TOFF 0 -> 5"; in JSON "previous" beside "value"). A
+          change of the bits no setting holds is a change too ("Bits no
+          setting holds: 000000 -> 000080"; in JSON "bitsOfNoSetting" with
+          "value" and "previous"). A datagram that changes nothing prints
+          "No setting changed." ("settings":{} in JSON).
   --csv COLUMN
           standard input is comma-separated values, the datagram in COLUMN:
           its name in the header line (any case), or its number (1 for the
