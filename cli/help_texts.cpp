@@ -158,6 +158,7 @@ std::string toolHelp() {
                             withModelFacts(std::string(command.synopsis))) +
                     "      " + std::string(command.summary) + "\n";
     return withModelFacts(replaced(R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
+       travix-datagram help [COMMAND]
        travix-datagram --help | --version
 
 Composes and decodes the @DatagramBits@-bit SPI datagrams of the five write registers of
@@ -165,12 +166,15 @@ the Travix stepper-motor driver, and computes its motor current.
 
 Commands:
 @Commands@
-Run "travix-datagram COMMAND --help" for the details of a command.
+Run "travix-datagram COMMAND --help" or "travix-datagram help COMMAND" for
+the details of a command. "travix-datagram --version" prints the version and
+the licence.
 
 Exit status: 0 success; 1 some input could not be handled (a datagram that
 does not parse, a current that no setting reaches); 2 a mistake on the
 command line; 3 an internal error; 4 an input could not be read; 5 standard
-output could not be written.
+output could not be written. A reader that closes standard output ("| head")
+ends the tool quietly, with status 0.
 )",
                                    "@Commands@", commands));
 }
@@ -187,14 +191,18 @@ std::string usageLine(const CommandSpec& command) {
 }
 
 std::string bashCompletion() {
-    std::string commands = "--help --version";
+    std::string commands = "--help --version " + std::string(HelpCommand);
+    std::string commandNames;
     std::string cases;
     std::string fileOptions;
     for (const CommandSpec& command : commandTable()) {
         commands += " " + std::string(command.name);
+        commandNames += " " + std::string(command.name);
         std::string options = "--help";
         for (const OptionSpec& option : command.options) {
             options += " " + std::string(option.name);
+            if (!option.shortName.empty())
+                options += " " + std::string(option.shortName);
             if (option.valueName == "FILE" && fileOptions.find(option.name) == std::string::npos)
                 fileOptions += (fileOptions.empty() ? "" : "|") + std::string(option.name);
         }
@@ -220,8 +228,10 @@ std::string bashCompletion() {
            fileOptions +
            ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
            "    esac\n"
-           "    case ${COMP_WORDS[1]} in\n" +
-           cases +
+           "    case ${COMP_WORDS[1]} in\n"
+           "    " +
+           std::string(HelpCommand) + ") ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W \"" +
+           commandNames.substr(1) + "\" -- \"$cur\")); return ;;\n" + cases +
            "    *) return ;;\n"
            "    esac\n"
            "    if [[ $cur == -* ]]; then\n"
@@ -271,7 +281,8 @@ for a list, the caption of its entry. A
 DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
 "@CoilCurrentNote@".
 
-  --json  one JSON object per datagram, one per line:
+  -j, --json
+          one JSON object per datagram, one per line:
           {"line":1,"datagram":"080180","word":524672,"register":"CHOPCONF",
            "settings":{"TBL":{"control":"CbChopConfTbl","value":0,"code":0,
            "caption":"16 clocks"},...}}
@@ -279,7 +290,7 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           datagram that selects no register; DRVCTRL adds "coilCurrent" and,
           when that is true, "note"; "ignoredBits" holds bits 31..20 when any
           is set. A line that does not parse gives {"line":N,"error":"..."}.
-  --changes
+  -c, --changes
           for each datagram only the settings that differ from those of the
           previous datagram of its register (all of them for its first):
           what a firmware changed during a capture, each with the value it

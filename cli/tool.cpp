@@ -24,6 +24,17 @@ std::string commandNameList() {
     return list;
 }
 
+// As GNU tools print it: the program and its version, then its copyright and
+// licence, which the LICENSE file at the top of the sources holds in full.
+std::string versionText() {
+    return std::string(ProgramName) + " " + TRAVIX_VERSION +
+           "\n"
+           "Copyright (c) 2026 The Travix Configurator developers\n"
+           "License MIT (Expat): <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 ExitStatus runCommand(const CommandSpec& command, std::span<const std::string_view> args,
                       std::istream& in, std::ostream& out, std::ostream& err) {
     if (asksForHelp(args)) {
@@ -44,10 +55,24 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
         out << toolHelp();
         return ExitStatus::Success;
     }
+    if (name == HelpCommand) {
+        if (args.size() > 2)
+            throw UsageError("help takes one COMMAND, not " + quoted(args[2]));
+        if (args.size() == 1) {
+            out << toolHelp();
+            return ExitStatus::Success;
+        }
+        const CommandSpec* command = findCommand(args[1]);
+        if (!command)
+            throw UsageError("unknown command " + quoted(args[1]) +
+                             "; commands: " + commandNameList() + " (see --help)");
+        out << commandHelp(*command);
+        return ExitStatus::Success;
+    }
     if (name == "--version") {
         if (args.size() > 1)
             throw UsageError("--version takes no arguments, not " + quoted(args[1]));
-        out << TRAVIX_VERSION << '\n';
+        out << versionText();
         return ExitStatus::Success;
     }
     const CommandSpec* command = findCommand(name);
@@ -60,9 +85,8 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
 using enum OptionKind;
 
 constexpr OptionSpec DecodeOptions[] = {
-    {"--json", Flag, {}},       {"--changes", Flag, {}},
-    {"--csv", Value, "COLUMN"}, {"--input", Repeatable, "FILE"},
-    {"--strict", Flag, {}},
+    {"--json", Flag, {}, "-j"},      {"--changes", Flag, {}, "-c"}, {"--csv", Value, "COLUMN"},
+    {"--input", Repeatable, "FILE"}, {"--strict", Flag, {}},
 };
 constexpr OptionSpec EncodeOptions[] = {
     {"--register-file", Flag, {}},       {"--rsense", Value, "OHMS"}, {"--from", Repeatable, "HEX"},
@@ -133,6 +157,8 @@ int runTool(std::span<const std::string_view> args, std::istream& in, std::ostre
     } catch (const ReadError& error) {
         reportError(err, error.what());
         status = ExitStatus::ReadError;
+    } catch (const OutputClosed&) {
+        status = ExitStatus::Success;
     } catch (const WriteError& error) {
         reportError(err, error.what());
         status = ExitStatus::WriteError;

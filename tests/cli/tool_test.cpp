@@ -8,9 +8,11 @@
 
 namespace {
 
-TEST(Tool, VersionIsTheProjectVersion) {
+TEST(Tool, VersionNamesTheProgramItsVersionAndItsLicence) {
     const ToolRun run = runTool({"--version"});
-    EXPECT_EQ(run.out, "1.0.0.0\n");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "travix-datagram 1.0.0.0");
+    EXPECT_NE(run.out.find("\nLicense MIT (Expat)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nThere is NO WARRANTY"), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 0);
 }
 
