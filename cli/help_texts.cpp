@@ -450,11 +450,26 @@ larger CS (the @LowSenseMillivolts@ mV range) is chosen. A target above every se
 gets the largest, with a note. When even CS 0 at @LowSenseMillivolts@ mV gives more than
 AMPS, that is reported, with the least current.
 
+On a configuration, with --rms or --peak only:
+  --from HEX
+          the SGCSCONF and DRVCONF datagrams printed are those of the
+          configuration the datagram belongs to, with only CS and VSENSE
+          changed: pasting them back keeps its SGT, slopes and the rest.
+          Repeatable; of two datagrams of one register the later counts.
+  --from-file FILE
+          the same for every datagram line of FILE ("-" for standard input),
+          in any form decode reads, as for encode.
+  --register-file
+          prints the whole register file of the configuration, with the CS
+          and VSENSE found and RSENSE OHMS, instead of the answer.
+
 Numbers take "." as the decimal separator whatever the locale. OHMS must be
 above 0 and AMPS 0 or more.
 
-Exit status: 0 success; 1 no setting reaches the current; 2 a mistake on the
-command line; 5 standard output could not be written.
+Exit status: 0 success; 1 no setting reaches the current, or a line of a
+--from-file does not parse or selects no register; 2 a mistake on the
+command line; 4 a --from-file that cannot be read; 5 standard output could
+not be written.
 )");
 }
 

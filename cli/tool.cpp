@@ -98,8 +98,10 @@ constexpr OptionSpec HeaderOptions[] = {
     {"--strict", Flag, {}},
 };
 constexpr OptionSpec CurrentOptions[] = {
-    {"--rsense", Value, "OHMS"}, {"--cs", Value, "N"},      {"--vsense", Value, "MILLIVOLTS"},
-    {"--rms", Value, "AMPS"},    {"--peak", Value, "AMPS"},
+    {"--rsense", Value, "OHMS"},         {"--cs", Value, "N"},
+    {"--vsense", Value, "MILLIVOLTS"},   {"--rms", Value, "AMPS"},
+    {"--peak", Value, "AMPS"},           {"--from", Repeatable, "HEX"},
+    {"--from-file", Repeatable, "FILE"}, {"--register-file", Flag, {}},
 };
 
 constexpr CommandSpec Commands[] = {
@@ -114,7 +116,7 @@ constexpr CommandSpec Commands[] = {
      runHeader, headerHelp},
     {"current",
      "--rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | "
-     "--peak AMPS)",
+     "--peak AMPS) [--from HEX] [--from-file FILE] [--register-file]",
      "the motor current of a setting, or the setting for a current", CurrentOptions, runCurrent,
      currentHelp},
 };
