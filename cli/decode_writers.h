@@ -56,7 +56,9 @@ std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out);
 // datagram that selects none, "caption":null for a list value without an
 // entry, for DRVCTRL "coilCurrent" and, when set, "note", and "ignoredBits"
 // (the hexadecimal of bits 31..20) when any of those is set. A malformed
-// datagram gives {"line":4,"error":"..."} in its place.
+// datagram gives {"line":4,"error":"..."} in its place. With --changes a
+// changed setting has "previous" after "value", and a change of the bits no
+// setting holds gives "bitsOfNoSetting":{"value":"000080","previous":"000000"}.
 std::unique_ptr<DecodeWriter> jsonDecodeWriter(OutputBuffer& out);
 
 } // namespace travix::cli
