@@ -210,13 +210,16 @@ std::string bashCompletion() {
         if (command.name == "encode")
             for (RegisterId id : AllRegisters)
                 words += (words.empty() ? "" : " ") + std::string(registerInfo(id).name);
+        // A command whose operands are files completes file names.
+        const bool fileOperands =
+            std::string_view(command.synopsis).find("[FILE") != std::string_view::npos;
         cases += "    " + std::string(command.name) + ") options=\"" + options + "\" words=\"" +
-                 words + "\" ;;\n";
+                 words + "\"" + (fileOperands ? " files=1" : "") + " ;;\n";
     }
     return "# bash completion for travix-datagram, made from its command table\n"
            "_travix_datagram() {\n"
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-           "    local options words\n"
+           "    local options= words= files=\n"
            "    if ((COMP_CWORD == 1)); then\n"
            "        COMPREPLY=($(compgen -W \"" +
            commands +
@@ -236,6 +239,8 @@ std::string bashCompletion() {
            "    esac\n"
            "    if [[ $cur == -* ]]; then\n"
            "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+           "    elif [[ -n $files ]]; then\n"
+           "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
            "    else\n"
            "        COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
            "    fi\n"
