@@ -9,8 +9,9 @@ namespace travix::cli {
 namespace {
 
 const OptionSpec* find(std::span<const OptionSpec> known, std::string_view name) {
-    const auto it = std::find_if(known.begin(), known.end(),
-                                 [name](const OptionSpec& option) { return option.name == name; });
+    const auto it = std::find_if(known.begin(), known.end(), [name](const OptionSpec& option) {
+        return option.name == name || (!option.shortName.empty() && option.shortName == name);
+    });
     return it == known.end() ? nullptr : &*it;
 }
 
@@ -34,17 +35,18 @@ CommandLine::CommandLine(std::span<const std::string_view> args,
             continue;
         }
         const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        const OptionSpec* option = find(known, name);
-        if (option && option->kind == OptionKind::Flag) {
+        const std::string_view given = arg.substr(0, equals);
+        const OptionSpec* option = find(known, given);
+        if (!option)
+            throw UsageError("unknown option " + escaped(arg));
+        const std::string_view name = option->name;
+        if (option->kind == OptionKind::Flag) {
             if (equals != std::string_view::npos)
-                throw UsageError(escaped(name) + " takes no value");
+                throw UsageError(escaped(given) + " takes no value");
             if (!flags_.emplace(name).second)
                 throw UsageError(std::string(name) + " is given twice");
             continue;
         }
-        if (!option)
-            throw UsageError("unknown option " + escaped(arg));
         std::string_view value;
         if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);

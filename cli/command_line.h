@@ -9,7 +9,8 @@
 #include <vector>
 
 // Splits a command's arguments into options and operands. Options are long
-// ("--json", "--rsense 0.33" or "--rsense=0.33"); "--" ends them, so that an
+// ("--json", "--rsense 0.33" or "--rsense=0.33"), the flags used most also
+// short ("-j"), which stands for its long name; "--" ends them, so that an
 // operand may start with "-". Unknown options, a missing value and an option
 // given twice (other than a repeatable one) are UsageErrors.
 namespace travix::cli {
@@ -24,7 +25,8 @@ enum class OptionKind {
 struct OptionSpec {
     std::string_view name; // "--csv"
     OptionKind kind;
-    std::string_view valueName; // "COLUMN"; empty for a flag
+    std::string_view valueName;      // "COLUMN"; empty for a flag
+    std::string_view shortName = {}; // "-j", or empty
 };
 
 struct OptionValue {

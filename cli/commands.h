@@ -26,7 +26,7 @@ enum class ExitStatus {
     UsageError = 2, // the command line itself is wrong; nothing was printed on standard output
     InternalError = 3,
     ReadError = 4,  // an input could not be read (a directory, no permission, a device error)
-    WriteError = 5, // standard output could not be written (a full disk, a closed pipe)
+    WriteError = 5, // standard output could not be written (a full disk, a device error)
 };
 
 // A mistake on the command line, with the message that tells the user how to
@@ -52,7 +52,17 @@ class WriteError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The reader of standard output has closed it (a "| head" that has its
+// lines): the command stops at once, quietly, with ExitStatus::Success, as
+// filters do; whether that reader failed is its own status to tell.
+class OutputClosed : public WriteError {
+  public:
+    using WriteError::WriteError;
+};
+
 inline constexpr std::string_view ProgramName = "travix-datagram";
+// "travix-datagram help COMMAND" is "travix-datagram COMMAND --help".
+inline constexpr std::string_view HelpCommand = "help";
 
 // Every message on standard error starts with the tool's name, as scripts
 // expect from a command-line tool, and goes out as one write, so that lines

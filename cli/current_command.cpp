@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/form_facts.h"
 #include "cli/setting_values.h"
+#include "cli/starting_words.h"
 #include "cli/typed_text.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
@@ -86,9 +87,9 @@ std::string boundText(double bound, double target) {
 }
 
 // The words of the two registers whose settings the answer gives, with the
-// other settings at the window's initial values.
-void writeWords(std::ostream& out, const CurrentSetting& setting) {
-    RegisterValues values;
+// other settings those of `values`: the window's initial ones, or those of
+// the configuration given.
+void writeWords(std::ostream& out, RegisterValues values, const CurrentSetting& setting) {
     values.set("EditSGSConfCurrentScale", setting.currentScale);
     values.set("CbDrvConfVSense", setting.senseRange);
     for (RegisterId id : {RegisterId::SgcsConf, RegisterId::DrvConf}) {
@@ -116,7 +117,32 @@ ExitStatus forward(const CommandLine& commandLine, double ohms, std::ostream& ou
     return ExitStatus::Success;
 }
 
-ExitStatus inverse(const CommandLine& commandLine, double ohms, std::ostream& out,
+// The configuration the answer's CS and VSENSE go into: the window's initial
+// settings with the --from and --from-file datagrams loaded, in the order
+// given; nullopt after a bad line of a --from-file.
+std::optional<RegisterValues> configuration(const CommandLine& commandLine, std::istream& in,
+                                            std::ostream& err) {
+    if (std::count_if(commandLine.repeated().begin(), commandLine.repeated().end(),
+                      [](const OptionValue& o) {
+                          return o.option == "--from-file" && o.value == StandardInputOperand;
+                      }) > 1)
+        throw UsageError("standard input (-) can be read only once");
+    RegisterValues values;
+    StartingWords starting(values, err);
+    bool allLoaded = true;
+    std::size_t fromNumber = 0;
+    for (const OptionValue& option : commandLine.repeated()) {
+        if (option.option == "--from")
+            starting.loadOperand(option.value, ++fromNumber);
+        else
+            allLoaded &= starting.loadFile(option.value, in);
+    }
+    if (!allLoaded)
+        return std::nullopt;
+    return values;
+}
+
+ExitStatus inverse(const CommandLine& commandLine, double ohms, std::istream& in, std::ostream& out,
                    std::ostream& err) {
     if (commandLine.has("--rms") && commandLine.has("--peak"))
         throw UsageError("current takes either --rms or --peak, not both");
@@ -132,6 +158,10 @@ ExitStatus inverse(const CommandLine& commandLine, double ohms, std::ostream& ou
     // Both texts read as numbers, so they hold nothing a terminal would act on.
     const std::string asked = std::string(text) + " A " + (rms ? "RMS" : "peak");
     const std::string with = " with " + std::string(*commandLine.value("--rsense")) + " ohms";
+
+    const std::optional<RegisterValues> values = configuration(commandLine, in, err);
+    if (!values)
+        return ExitStatus::Failure;
 
     const std::optional<CurrentSetting> best = largestCurrentNotAbove(ohms, target, measure);
     if (!best) {
@@ -153,16 +183,23 @@ ExitStatus inverse(const CommandLine& commandLine, double ohms, std::ostream& ou
                              boundText(largest, target) + " A, at CS " +
                              std::to_string(best->currentScale) + " and VSENSE " +
                              senseRangeCaption(best->senseRange));
+    if (commandLine.has("--register-file")) {
+        RegisterValues file = *values;
+        file.set("EditSGSConfCurrentScale", best->currentScale);
+        file.set("CbDrvConfVSense", best->senseRange);
+        out << registerFileOf(file, std::nullopt, ohms);
+        return ExitStatus::Success;
+    }
     out << "CS:           " << best->currentScale << '\n'
         << "VSENSE:       " << senseRangeCaption(best->senseRange) << '\n';
     writeCurrents(out, best->current);
-    writeWords(out, *best);
+    writeWords(out, *values, *best);
     return ExitStatus::Success;
 }
 
 } // namespace
 
-ExitStatus runCurrent(std::span<const std::string_view> args, std::istream&, std::ostream& out,
+ExitStatus runCurrent(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                       std::ostream& err) {
     const CommandLine commandLine(args, commandNamed("current").options);
     if (!commandLine.operands().empty())
@@ -173,7 +210,11 @@ ExitStatus runCurrent(std::span<const std::string_view> args, std::istream&, std
     const bool inverseAsked = commandLine.has("--rms") || commandLine.has("--peak");
     if (forwardAsked == inverseAsked)
         throw UsageError("current takes either --cs and --vsense, or --rms, or --peak");
-    return forwardAsked ? forward(commandLine, ohms, out) : inverse(commandLine, ohms, out, err);
+    if (forwardAsked && (commandLine.has("--from") || commandLine.has("--from-file") ||
+                         commandLine.has("--register-file")))
+        throw UsageError("--from, --from-file and --register-file go with --rms or --peak");
+    return forwardAsked ? forward(commandLine, ohms, out)
+                        : inverse(commandLine, ohms, in, out, err);
 }
 
 } // namespace travix::cli

@@ -8,9 +8,11 @@
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 #include "model/text_rules.h"
+#include "model/word_warnings.h"
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -24,33 +26,52 @@ namespace {
 // of its next one are compared.
 class SettingChanges {
   public:
-    // The datagram with only the settings that differ from those of the
-    // register's previous datagram, or that it did not assign (the other
-    // chopper mode's); the first datagram of a register keeps them all.
-    DecodeResult since(const DecodeResult& result) {
+    // The settings that differ from those of the register's previous
+    // datagram, with their previous values, or that it did not assign (the
+    // other chopper mode's); the first datagram of a register keeps them all.
+    // The bits no setting holds count too: a firmware that flips one has
+    // changed the word.
+    void write(DecodeWriter& writer, const InputPlace& place, const DecodeResult& result) {
         const auto* datagram = std::get_if<DecodedRegister>(&result);
-        if (!datagram)
-            return result;
-        std::optional<DecodedRegister>& previous =
-            previous_[static_cast<std::size_t>(datagram->id)];
-        DecodedRegister changed = *datagram;
-        if (previous) {
-            changed.assignments = {};
-            for (const Assignment& assignment : datagram->assignments)
-                if (!holds(*previous, assignment))
-                    changed.assignments.push(assignment.layout, assignment.value);
+        if (!datagram) {
+            writer.write(place, result);
+            return;
         }
-        previous = *datagram;
-        return changed;
+        DecodedRegister changed = *datagram;
+        writer.writeChanges(place, reduce(changed));
+    }
+
+    // The datagram left with the settings that changed, and what they were.
+    RegisterChanges reduce(DecodedRegister& datagram) {
+        std::optional<DecodedRegister>& previous = previous_[static_cast<std::size_t>(datagram.id)];
+        const DecodedRegister whole = datagram;
+        RegisterChanges changes{datagram};
+        if (previous) {
+            datagram.assignments = {};
+            for (const Assignment& assignment : whole.assignments) {
+                const std::optional<int> before = valueIn(*previous, assignment);
+                if (before == assignment.value)
+                    continue;
+                changes.previous[datagram.assignments.size()] = before;
+                datagram.assignments.push(assignment.layout, assignment.value);
+            }
+            const std::uint32_t bitsBefore = bitsOfNoSetting(previous->word);
+            const std::uint32_t bitsNow = bitsOfNoSetting(whole.word);
+            if (bitsBefore != bitsNow)
+                changes.bitsOfNoSetting = RegisterChanges::Bits{bitsBefore, bitsNow};
+        }
+        previous = whole;
+        return changes;
     }
 
   private:
-    static bool holds(const DecodedRegister& datagram, const Assignment& wanted) {
-        return std::any_of(datagram.assignments.begin(), datagram.assignments.end(),
-                           [&wanted](const Assignment& assignment) {
-                               return assignment.layout == wanted.layout &&
-                                      assignment.value == wanted.value;
-                           });
+    static std::optional<int> valueIn(const DecodedRegister& datagram, const Assignment& wanted) {
+        const auto it = std::find_if(
+            datagram.assignments.begin(), datagram.assignments.end(),
+            [&wanted](const Assignment& assignment) { return assignment.layout == wanted.layout; });
+        if (it == datagram.assignments.end())
+            return std::nullopt;
+        return it->value;
     }
 
     std::array<std::optional<DecodedRegister>, AllRegisters.size()> previous_;
@@ -93,8 +114,8 @@ struct Chip {
 class Decoding {
   public:
     Decoding(DecodeWriter& writer, OutputBuffer& output, std::ostream& err, bool onlyChanges,
-             ConversationOptions options)
-        : writer_(writer), output_(output), err_(err), options_(options) {
+             ConversationOptions options, bool strict)
+        : writer_(writer), output_(output), err_(err), options_(options), strict_(strict) {
         if (onlyChanges)
             changes_.emplace();
     }
@@ -103,20 +124,27 @@ class Decoding {
     void decode(const CaptureTransfer& transfer) {
         Chip& chip = chipOf(transfer.instance);
         DecodedTransfer decoded = chip.conversation.next(transfer.write, transfer.reply);
+        // The write in the form the conversation has in effect; a refused one
+        // has still taken effect on the chip, as it did on the bus.
+        if (decoded.write &&
+            !passesWarnings(transfer.place, *transfer.write, drvCtrlFormOf(*decoded.write)))
+            return;
         std::optional<DecodedRegister> unknownForm;
         if (decoded.write)
             if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&*decoded.write))
                 unknownForm.emplace(RegisterId::DrvCtrl, unknown->word);
+        std::optional<RegisterChanges> writeChanges;
         if (changes_ && decoded.write) {
             DecodedRegister* datagram =
                 unknownForm ? &*unknownForm : std::get_if<DecodedRegister>(&*decoded.write);
             if (datagram)
-                *datagram = std::get<DecodedRegister>(chip.changes.since(*datagram));
+                writeChanges.emplace(chip.changes.reduce(*datagram));
         }
         std::optional<ReplyChange> replyChange;
         if (changes_ && decoded.reply)
             replyChange = chip.replyChanges.since(*decoded.reply);
-        writer_.writeTransfer(transfer, decoded, unknownForm, replyChange);
+        writer_.writeTransfer(transfer, decoded, unknownForm, replyChange,
+                              writeChanges ? &*writeChanges : nullptr);
     }
 
     void decodeReply(const InputPlace& place, const LineReading& reading,
@@ -132,10 +160,32 @@ class Decoding {
             output_.flush();
             noteAt(err_, place, noteOf(line));
         }
+        // decode cannot tell the form of a DRVCTRL word alone and notes that itself.
+        if (!passesWarnings(place, line.datagram.word, std::nullopt))
+            return;
         if (changes_)
-            writer_.write(place, changes_->since(decodeWord(line.datagram.word)));
+            changes_->write(writer_, place, decodeWord(line.datagram.word));
         else
             writer_.write(place, decodeWord(line.datagram.word));
+    }
+
+    // A dangerous word is named before its settings; with --strict it is
+    // refused in its place, as a datagram that does not parse is, and false
+    // says so.
+    bool passesWarnings(const InputPlace& place, std::uint32_t word,
+                        std::optional<DrvCtrlForm> form) {
+        std::vector<WordWarning> warnings = wordWarnings(word, form);
+        if (!strict_)
+            std::erase_if(warnings, shownInOutput);
+        if (warnings.empty()) [[likely]]
+            return true;
+        output_.flush();
+        reportWordWarnings(err_, placeText(place), hexText(word), warnings, strict_);
+        if (!strict_)
+            return true;
+        allDecoded_ = false;
+        writer_.writeError(place, hexText(word) + ": " + warnings.front().message);
+        return false;
     }
 
     void refuse(const InputPlace& place, std::string_view message) {
@@ -154,9 +204,10 @@ class Decoding {
             refuse(place, malformed->message);
     }
 
-    void decodeLines(std::istream& in, DatagramReader& reader) {
-        readTransfers(
-            *in.rdbuf(), StandardInputName, reader,
+    // The lines of a file, or of standard input for "-".
+    void decodeLines(std::string_view path, std::istream& in, DatagramReader& reader) {
+        readInputTransfers(
+            path, in, reader,
             [this](const InputPlace& place, const PairedReading& reading) {
                 if (const auto* transfer = std::get_if<CaptureTransfer>(&reading))
                     decode(*transfer);
@@ -176,12 +227,19 @@ class Decoding {
         return chips_.emplace_back(Chip{std::string(instance), Conversation(options_), {}, {}});
     }
 
+    // What decode prints shows TOFF 0 and TST set as settings and notes bits
+    // 31..20 after them; only the bits no setting holds are shown nowhere.
+    static bool shownInOutput(const WordWarning& warning) {
+        return warning.kind != WordWarningKind::BitsOfNoSetting;
+    }
+
     DecodeWriter& writer_;
     OutputBuffer& output_;
     std::ostream& err_;
     ConversationOptions options_;
     std::vector<Chip> chips_;
     std::optional<SettingChanges> changes_;
+    bool strict_;
     bool allDecoded_ = true;
 };
 
@@ -203,50 +261,82 @@ std::optional<int> optionalNumber(const CommandLine& commandLine, std::string_vi
     return numberOption(commandLine, option, least, most, values);
 }
 
+// An operand that is no datagram but names a file was most likely meant as
+// input: the message says how to give it.
+LineReading argumentReading(std::string_view operand) {
+    LineReading reading = readDatagramArgument(operand);
+    std::error_code error;
+    if (auto* malformed = std::get_if<MalformedLine>(&reading);
+        malformed && std::filesystem::is_regular_file(std::string(operand), error))
+        malformed->message += "; to read the file, give --input " + fileSourceName(operand);
+    return reading;
+}
+
 } // namespace
 
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
     const CommandLine commandLine(args, commandNamed("decode").options);
+    std::vector<std::string_view> files;
+    for (const OptionValue& option : commandLine.repeated())
+        if (option.option == "--input")
+            files.push_back(option.value);
     std::vector<std::string_view> operands = commandLine.operands();
-    if (operands.empty())
+    if (operands.empty() && files.empty())
         operands.push_back(StandardInputOperand);
-    if (std::count(operands.begin(), operands.end(), StandardInputOperand) > 1)
+    if (std::count(operands.begin(), operands.end(), StandardInputOperand) +
+            std::count(files.begin(), files.end(), StandardInputOperand) >
+        1)
         throw UsageError("standard input (-) can be read only once");
     const std::optional<std::string_view> csv = commandLine.value("--csv");
-    if (csv && (operands.size() > 1 || operands.front() != StandardInputOperand))
-        throw UsageError("--csv reads standard input only; give no HEX operands");
-    DatagramReader reader = inputReader(csv);
+    if (csv && std::any_of(operands.begin(), operands.end(), [](std::string_view operand) {
+            return operand != StandardInputOperand;
+        }))
+        throw UsageError(
+            "--csv reads lines of standard input or --input FILE; give no HEX operands");
     ConversationOptions options;
     options.rdsel = optionalNumber(commandLine, "--rdsel", 0, ReadoutSelections - 1, "0 to 3");
     if (const std::optional<int> sdoff = optionalNumber(commandLine, "--sdoff", 0, 1, "0 or 1"))
         options.stepDirectionOff = *sdoff == 1;
-    if (const std::optional<int> bits =
-            optionalNumber(commandLine, "--wordsize", 20, 24, "20 or 24")) {
-        if (*bits != 20 && *bits != 24)
-            throw UsageError("--wordsize takes 20 or 24, not " + std::to_string(*bits));
-        reader.setCaptureWordBits(*bits);
-    }
+    const std::optional<int> wordBits =
+        optionalNumber(commandLine, "--wordsize", 20, 24, "20 or 24");
+    if (wordBits && *wordBits != 20 && *wordBits != 24)
+        throw UsageError("--wordsize takes 20 or 24, not " + std::to_string(*wordBits));
+    const auto readerOfInput = [&] {
+        DatagramReader reader = inputReader(csv);
+        if (wordBits)
+            reader.setCaptureWordBits(*wordBits);
+        return reader;
+    };
     const bool replies = commandLine.has("--reply");
     if (replies && (commandLine.value("--sdoff") || commandLine.has("--changes")))
         throw UsageError("--reply decodes replies alone; --sdoff and --changes are for captures");
-    if (replies && operands.size() == 1 && operands.front() == StandardInputOperand)
+    if (replies &&
+        (!files.empty() || (operands.size() == 1 && operands.front() == StandardInputOperand)))
         throw UsageError("--reply decodes the HEX operands given, not standard input");
 
     OutputBuffer output(out);
     const std::unique_ptr<DecodeWriter> writer =
         commandLine.has("--json") ? jsonDecodeWriter(output) : textDecodeWriter(output);
-    Decoding decoding(*writer, output, err, commandLine.has("--changes"), options);
+    Decoding decoding(*writer, output, err, commandLine.has("--changes"), options,
+                      commandLine.has("--strict"));
+    // Each input is read on its own, so that each may start with its CSV header.
+    for (std::string_view file : files) {
+        DatagramReader reader = readerOfInput();
+        decoding.decodeLines(file, in, reader);
+    }
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const InputPlace place{InputPlace::Kind::Argument, i + 1, {}};
         if (replies && operands[i] == StandardInputOperand)
             throw UsageError("--reply decodes the HEX operands given, not standard input");
-        if (replies)
+        if (replies) {
             decoding.decodeReply(place, readDatagramArgument(operands[i]), options.rdsel);
-        else if (operands[i] == StandardInputOperand)
-            decoding.decodeLines(in, reader);
-        else
-            decoding.take(place, readDatagramArgument(operands[i]));
+        } else if (operands[i] == StandardInputOperand) {
+            DatagramReader reader = readerOfInput();
+            decoding.decodeLines(StandardInputOperand, in, reader);
+        } else {
+            decoding.take(place, argumentReading(operands[i]));
+        }
     }
     output.flush();
     return decoding.allDecoded() ? ExitStatus::Success : ExitStatus::Failure;

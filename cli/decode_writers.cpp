@@ -99,7 +99,9 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 
 class TextDecodeWriter : public DecodeWriter {
   public:
-    explicit TextDecodeWriter(OutputBuffer& out) : out_(out), rows_(row) {}
+    explicit TextDecodeWriter(OutputBuffer& out)
+        : out_(out),
+          rows_([](const FieldLayout& layout, std::uint32_t code) { return row(layout, code); }) {}
 
     void write(const InputPlace&, const DecodeResult& result) override {
         if (const auto* none = std::get_if<NoRegister>(&result)) {
@@ -111,14 +113,19 @@ class TextDecodeWriter : public DecodeWriter {
         }
         // Every register assigns settings; none are left only when decode
         // prints the changes and the datagram repeats its register's last one.
-        writeRegisterRows({}, std::get<DecodedRegister>(result), true);
+        writeRegisterRows({}, std::get<DecodedRegister>(result), true, nullptr);
+    }
+
+    void writeChanges(const InputPlace&, const RegisterChanges& changes) override {
+        writeRegisterRows({}, changes.changed, true, &changes);
     }
 
     void writeError(const InputPlace&, std::string_view) override {}
 
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                        const std::optional<DecodedRegister>& unknownForm,
-                       const std::optional<ReplyChange>& replyChange) override {
+                       const std::optional<ReplyChange>& replyChange,
+                       const RegisterChanges* writeChanges) override {
         heading_.assign(transfer.instance);
         if (transfer.samples) {
             char digits[24];
@@ -131,7 +138,7 @@ class TextDecodeWriter : public DecodeWriter {
         }
         heading_ += ": ";
         if (decoded.write) {
-            writeDecodedWrite(*decoded.write, unknownForm, heading_);
+            writeDecodedWrite(*decoded.write, unknownForm, heading_, writeChanges);
         } else {
             startBlock();
             out_.append(heading_);
@@ -161,7 +168,7 @@ class TextDecodeWriter : public DecodeWriter {
 
     void writeDecodedWrite(const DecodedWrite& write,
                            const std::optional<DecodedRegister>& unknownForm,
-                           const std::string& heading) {
+                           const std::string& heading, const RegisterChanges* changes) {
         if (const auto* none = std::get_if<NoRegister>(&write)) {
             startBlock();
             out_.append(heading);
@@ -169,11 +176,11 @@ class TextDecodeWriter : public DecodeWriter {
             out_.append(": selects no register\n");
             noteIgnoredBits(none->word);
         } else if (const auto* datagram = std::get_if<DecodedRegister>(&write)) {
-            writeRegisterRows(heading, *datagram, false);
+            writeRegisterRows(heading, *datagram, false, changes);
             if (datagram->id == RegisterId::DrvCtrl)
                 noteLine("Step/direction form: the last DRVCONF written has SDOFF clear.");
         } else if (std::holds_alternative<DrvCtrlOfUnknownForm>(write)) {
-            writeRegisterRows(heading, *unknownForm, true);
+            writeRegisterRows(heading, *unknownForm, true, changes);
             noteLine("The form is not known (no DRVCTRL reading is sure before a DRVCONF "
                      "written, or --sdoff): read as step/direction.");
         } else {
@@ -189,17 +196,28 @@ class TextDecodeWriter : public DecodeWriter {
         }
     }
 
+    // With `changes`, a changed setting's row shows its value before:
+    // "TOFF 0 -> 5"; and a change of the bits no setting holds is a note.
     void writeRegisterRows(const std::string& heading, const DecodedRegister& datagram,
-                           bool withCoilCurrentNote) {
+                           bool withCoilCurrentNote, const RegisterChanges* changes) {
         startBlock();
         out_.append(heading);
         out_.append(hexText(datagram.word));
         out_.append(": ");
         out_.append(registerInfo(datagram.id).name);
         out_.append("\n");
-        for (const Assignment& assignment : datagram.assignments)
-            out_.append(rows_.at(datagram.id, assignment));
-        if (datagram.assignments.size() == 0)
+        for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
+            const Assignment& assignment = datagram.assignments[i];
+            if (const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt)
+                out_.append(row(*assignment.layout,
+                                settingCode(*assignment.layout, assignment.value), previous));
+            else
+                out_.append(rows_.at(datagram.id, assignment));
+        }
+        if (changes && changes->bitsOfNoSetting)
+            noteLine("Bits no setting holds: " + hexText(changes->bitsOfNoSetting->previous) +
+                     " -> " + hexText(changes->bitsOfNoSetting->now));
+        else if (datagram.assignments.size() == 0)
             noteLine("No setting changed.");
         if (withCoilCurrentNote && datagram.maybeCoilCurrent)
             noteLine(CoilCurrentNote);
@@ -287,13 +305,18 @@ class TextDecodeWriter : public DecodeWriter {
     static constexpr std::size_t ValueWidth = 4;
     static constexpr std::size_t CodeWidth = 8;
 
-    // "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n"
-    static std::string row(const FieldLayout& layout, std::uint32_t code) {
+    // "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n";
+    // with the value before a change, "  TOFF  EditChopConfTOff  0 -> 5  code:5".
+    static std::string row(const FieldLayout& layout, std::uint32_t code,
+                           std::optional<int> previous = std::nullopt) {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
-        std::string text =
-            "  " + padded(setting.field, FieldWidth) + ' ' + padded(setting.control, ControlWidth) +
-            rightAligned(valueText(setting, value), ValueWidth) + "  code:" + std::to_string(code);
+        std::string shown = valueText(setting, value);
+        if (previous)
+            shown = valueText(setting, *previous) + " -> " + shown;
+        std::string text = "  " + padded(setting.field, FieldWidth) + ' ' +
+                           padded(setting.control, ControlWidth) + rightAligned(shown, ValueWidth) +
+                           "  code:" + std::to_string(code);
         if (setting.kind == SettingKind::List) {
             text = padded(text, text.find("code:") + CodeWidth);
             if (const auto caption = entryCaption(setting, value))
@@ -376,7 +399,9 @@ std::string serializedKey(std::string_view key) {
 class JsonDecodeWriter : public DecodeWriter {
   public:
     explicit JsonDecodeWriter(OutputBuffer& out)
-        : out_(out), settings_(settingMember),
+        : out_(out), settings_([](const FieldLayout& layout, std::uint32_t code) {
+              return settingMember(layout, code);
+          }),
           noRegister_(serializedMember("register", [](auto& w) { w.Null(); })) {
         for (RegisterId id : AllRegisters)
             registers_[static_cast<std::size_t>(id)] = serializedMember(
@@ -406,6 +431,14 @@ class JsonDecodeWriter : public DecodeWriter {
         finish();
     }
 
+    void writeChanges(const InputPlace& place, const RegisterChanges& changes) override {
+        start(place);
+        writeWord(changes.changed.word);
+        writeRegister(changes.changed, &changes);
+        noteIgnoredBits(changes.changed.word);
+        finish();
+    }
+
     void writeError(const InputPlace& place, std::string_view message) override {
         start(place);
         writer_.RawKey(keys_.error);
@@ -415,7 +448,8 @@ class JsonDecodeWriter : public DecodeWriter {
 
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                        const std::optional<DecodedRegister>& unknownForm,
-                       const std::optional<ReplyChange>& replyChange) override {
+                       const std::optional<ReplyChange>& replyChange,
+                       const RegisterChanges* writeChanges) override {
         start(transfer.place);
         writer_.Key("instance");
         string(transfer.instance);
@@ -427,7 +461,7 @@ class JsonDecodeWriter : public DecodeWriter {
             writer_.EndArray();
         }
         if (decoded.write)
-            writeDecodedWrite(*decoded.write, unknownForm);
+            writeDecodedWrite(*decoded.write, unknownForm, writeChanges);
         if (decoded.reply)
             writeReplyMember(*decoded.reply, replyChange);
         finish();
@@ -440,8 +474,10 @@ class JsonDecodeWriter : public DecodeWriter {
     }
 
   private:
-    // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"}
-    static std::string settingMember(const FieldLayout& layout, std::uint32_t code) {
+    // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"},
+    // with "previous" after "value" for a change.
+    static std::string settingMember(const FieldLayout& layout, std::uint32_t code,
+                                     std::optional<int> previous = std::nullopt) {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
         return serializedMember(setting.field, [&](auto& writer) {
@@ -450,6 +486,10 @@ class JsonDecodeWriter : public DecodeWriter {
             writeString(writer, setting.control);
             writer.Key("value");
             writer.Int(value);
+            if (previous) {
+                writer.Key("previous");
+                writer.Int(*previous);
+            }
             writer.Key("code");
             writer.Uint(code);
             if (setting.kind == SettingKind::List) {
@@ -471,6 +511,7 @@ class JsonDecodeWriter : public DecodeWriter {
         std::string word = serializedKey("word");
         std::string settings = serializedKey("settings");
         std::string ignoredBits = serializedKey("ignoredBits");
+        std::string bitsOfNoSetting = serializedKey("bitsOfNoSetting");
         std::string error = serializedKey("error");
     };
 
@@ -507,7 +548,8 @@ class JsonDecodeWriter : public DecodeWriter {
     // A write of a conversation: DRVCTRL says its form, the others are as a
     // datagram alone.
     void writeDecodedWrite(const DecodedWrite& write,
-                           const std::optional<DecodedRegister>& unknownForm) {
+                           const std::optional<DecodedRegister>& unknownForm,
+                           const RegisterChanges* changes) {
         if (const auto* none = std::get_if<NoRegister>(&write)) {
             writeWord(none->word);
             writer_.RawMember(noRegister_);
@@ -518,18 +560,14 @@ class JsonDecodeWriter : public DecodeWriter {
                 writer_.RawMember(registers_[static_cast<std::size_t>(datagram->id)]);
                 writer_.Key("form");
                 string("step/direction");
-                writer_.RawKey(keys_.settings);
-                writer_.StartObject();
-                for (const Assignment& assignment : datagram->assignments)
-                    writer_.RawMember(settings_.at(datagram->id, assignment));
-                writer_.EndObject();
+                writeSettings(*datagram, changes);
             } else {
-                writeRegister(*datagram);
+                writeRegister(*datagram, changes);
             }
             noteIgnoredBits(datagram->word);
         } else if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&write)) {
             writeWord(unknown->word);
-            writeRegister(*unknownForm);
+            writeRegister(*unknownForm, changes);
             writer_.Key("form");
             writer_.Null();
             noteIgnoredBits(unknown->word);
@@ -595,13 +633,39 @@ class JsonDecodeWriter : public DecodeWriter {
         writer_.EndObject();
     }
 
-    void writeRegister(const DecodedRegister& datagram) {
+    void writeRegister(const DecodedRegister& datagram, const RegisterChanges* changes = nullptr) {
         writer_.RawMember(registers_[static_cast<std::size_t>(datagram.id)]);
+        writeSettings(datagram, changes);
+        writeCoilCurrent(datagram);
+    }
+
+    // "settings":{...}; with `changes`, a changed setting's "previous" and the
+    // bits no setting holds when they changed.
+    void writeSettings(const DecodedRegister& datagram, const RegisterChanges* changes) {
         writer_.RawKey(keys_.settings);
         writer_.StartObject();
-        for (const Assignment& assignment : datagram.assignments)
-            writer_.RawMember(settings_.at(datagram.id, assignment));
+        for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
+            const Assignment& assignment = datagram.assignments[i];
+            if (const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt)
+                writer_.RawMember(settingMember(*assignment.layout,
+                                                settingCode(*assignment.layout, assignment.value),
+                                                previous));
+            else
+                writer_.RawMember(settings_.at(datagram.id, assignment));
+        }
         writer_.EndObject();
+        if (changes && changes->bitsOfNoSetting) {
+            writer_.RawKey(keys_.bitsOfNoSetting);
+            writer_.StartObject();
+            writer_.Key("value");
+            string(hexText(changes->bitsOfNoSetting->now));
+            writer_.Key("previous");
+            string(hexText(changes->bitsOfNoSetting->previous));
+            writer_.EndObject();
+        }
+    }
+
+    void writeCoilCurrent(const DecodedRegister& datagram) {
         if (datagram.id == RegisterId::DrvCtrl) {
             writer_.RawMember(coilCurrent_[datagram.maybeCoilCurrent ? 1 : 0]);
             if (datagram.maybeCoilCurrent)

@@ -6,8 +6,11 @@
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,18 +30,38 @@ struct ReplyChange {
     bool readoutChanged = false;
 };
 
+// What a datagram changed against its register's previous one, for
+// --changes: `changed` holds only the settings that differ, each with the
+// value it had before (nullopt: the previous datagram did not assign it, or
+// there was none); the bits no setting holds, when they changed.
+struct RegisterChanges {
+    const DecodedRegister& changed;
+    std::array<std::optional<int>, Assignments::Capacity> previous{};
+    struct Bits {
+        std::uint32_t previous;
+        std::uint32_t now;
+    };
+    std::optional<Bits> bitsOfNoSetting;
+};
+
 class DecodeWriter {
   public:
     virtual ~DecodeWriter() = default;
     // A NoRegister or DecodedRegister result.
     virtual void write(const InputPlace& place, const DecodeResult& result) = 0;
+    // A datagram with what it changed: "TOFF 0 -> 5", in JSON "previous"
+    // beside "value", and the bits that no setting holds when they changed.
+    virtual void writeChanges(const InputPlace& place, const RegisterChanges& changes) = 0;
     virtual void writeError(const InputPlace& place, std::string_view message) = 0;
     // A capture's transfer: its write in the form in effect, its reply. A
     // DRVCTRL write of unknown form is shown in its step/direction reading,
-    // `unknownForm` (with --changes only the settings that changed).
+    // `unknownForm`. With --changes the write holds only the settings that
+    // changed, `writeChanges` what they were (nullptr without --changes or
+    // for a write that is no register's settings).
     virtual void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                                const std::optional<DecodedRegister>& unknownForm,
-                               const std::optional<ReplyChange>& replyChange) = 0;
+                               const std::optional<ReplyChange>& replyChange,
+                               const RegisterChanges* writeChanges) = 0;
     // A reply typed in (decode --reply).
     virtual void writeReply(const InputPlace& place, const DecodedReply& reply) = 0;
 };
@@ -63,6 +86,9 @@ std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out);
 // "flags":{"SG":0,...},"readout":{"MSTEP":N}}, with --changes in the reply
 // "changes":{"rose":["OT"],"fell":[],"readout":true}; a transfer without a captured
 // write has no "datagram" of its own, a reply typed in only "reply".
+// With --changes a changed setting has "previous" after "value", and a change
+// of the bits no setting holds gives
+// "bitsOfNoSetting":{"value":"000080","previous":"000000"}.
 std::unique_ptr<DecodeWriter> jsonDecodeWriter(OutputBuffer& out);
 
 } // namespace travix::cli

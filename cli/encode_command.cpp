@@ -5,11 +5,13 @@
 #include "cli/form_facts.h"
 #include "cli/input.h"
 #include "cli/setting_values.h"
+#include "cli/starting_words.h"
 #include "model/capture_transfers.h"
 #include "model/datagram_reader.h"
 #include "model/page_word.h"
 #include "model/register_file.h"
 #include "model/text_rules.h"
+#include "model/word_warnings.h"
 
 #include <algorithm>
 #include <istream>
@@ -25,87 +27,6 @@ constexpr std::size_t NameColumn = 10;
 void note(std::ostream& err, std::string_view message) {
     reportError(err, "note: " + std::string(message));
 }
-
-// The starting datagrams: each replaces the settings of the register it
-// selects, later ones those of earlier ones.
-class StartingWords {
-  public:
-    StartingWords(RegisterValues& values, std::ostream& err) : values_(values), err_(err) {}
-
-    // The number-th --from; a word that is no datagram is a mistake on the
-    // command line.
-    void loadOperand(std::string_view text, std::size_t number) {
-        const InputPlace place{InputPlace::Kind::Argument, number, {}};
-        const LineReading reading = readDatagramArgument(text);
-        if (const auto* malformed = std::get_if<MalformedLine>(&reading))
-            throw UsageError("--from takes a datagram: " + malformed->message);
-        const auto& datagram = std::get<LineDatagram>(reading);
-        noteReading(err_, place, datagram);
-        if (!load(place, datagram.datagram.word))
-            throw UsageError(placeText(place) + ": " + hexText(datagram.datagram.word) +
-                             " selects no register");
-    }
-
-    // The datagram lines of a file, "-" for standard input, read as decode
-    // reads its input; a register file's RSENSE is kept for a register file
-    // written from them. Each bad line is reported; false when there was one.
-    bool loadFile(std::string_view path, std::istream& in) {
-        if (path == StandardInputOperand)
-            return loadLines(*in.rdbuf(), StandardInputName);
-        FdReadBuffer file{std::string(path)};
-        return loadLines(file, fileSourceName(path));
-    }
-
-    // The last RSENSE that a file gave.
-    std::optional<double> senseResistance() const { return senseResistance_; }
-
-  private:
-    // Loads the word as the window's page would, with a note when the page
-    // holds another word; false for a word that selects no register.
-    bool load(const InputPlace& place, std::uint32_t word) {
-        const DecodeResult result = decodeWord(word);
-        const auto* datagram = std::get_if<DecodedRegister>(&result);
-        if (!datagram)
-            return false;
-        values_.load(*datagram);
-        if (const std::optional<std::string> note = pageWordNote(*datagram))
-            noteAt(err_, place, *note);
-        return true;
-    }
-
-    bool loadLines(std::streambuf& source, std::string_view name) {
-        DatagramReader reader(InputForm::DatagramLines);
-        bool allLoaded = true;
-        const auto refuse = [&](const InputPlace& place, std::string_view message) {
-            reportAt(err_, place, message);
-            allLoaded = false;
-        };
-        const auto take = [&](const InputPlace& place, const PairedReading& paired) {
-            if (const auto* transfer = std::get_if<CaptureTransfer>(&paired)) {
-                // A capture's replies are the chip's, not words to compose from.
-                if (transfer->write && !load(place, *transfer->write))
-                    refuse(place, hexText(*transfer->write) + " selects no register");
-                return;
-            }
-            const LineReading& reading = std::get<LineReading>(paired);
-            if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
-                refuse(place, malformed->message);
-            } else if (const auto* resistance = std::get_if<SenseResistanceReading>(&reading)) {
-                senseResistance_ = resistance->ohms;
-            } else if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
-                noteReading(err_, place, *datagram);
-                if (!load(place, datagram->datagram.word))
-                    refuse(place, hexText(datagram->datagram.word) + " selects no register");
-            }
-        };
-        readTransfers(source, name, reader, take);
-        return allLoaded;
-    }
-
-    RegisterValues& values_;
-    std::ostream& err_;
-    std::optional<double> senseResistance_;
-};
 
 void noteUnusedSettings(const RegisterValues& values, std::span<const SettingAssignment> given,
                         std::ostream& err) {
@@ -123,14 +44,26 @@ void noteUnusedSettings(const RegisterValues& values, std::span<const SettingAss
     }
 }
 
-// TOFF 0 switches the driver's bridges off: a word that looks finished but
-// leaves the motor without current.
-void noteDisabledDriver(const RegisterValues& values, std::ostream& err) {
-    const FieldLayout* offTime = findLayout("EditChopConfTOff");
-    const std::span<const FieldLayout> layout = registerLayout(RegisterId::ChopConf);
-    const auto index = static_cast<std::size_t>(offTime - layout.data());
-    if (values.value(RegisterId::ChopConf, index) == 0)
-        note(err, "the CHOPCONF word has TOFF 0, which disables the driver");
+// The model's warnings on the words printed, each naming its register; TOFF
+// 0 keeps the note encode has always given it. With --strict each is an
+// error. True when the words may be printed.
+bool checkWords(const RegisterValues& values, std::optional<RegisterId> only, bool strict,
+                std::ostream& err) {
+    bool none = true;
+    for (RegisterId id : AllRegisters) {
+        if (only && *only != id)
+            continue;
+        std::vector<WordWarning> warnings = wordWarnings(values.word(id));
+        none &= warnings.empty();
+        if (!strict && std::erase_if(warnings, [](const WordWarning& warning) {
+                           return warning.kind == WordWarningKind::DriverDisabled;
+                       }) > 0)
+            note(err, "the CHOPCONF word has TOFF 0, which disables the driver");
+        reportWordWarnings(err, {},
+                           std::string(registerInfo(id).name) + " " + hexText(values.word(id)),
+                           warnings, strict);
+    }
+    return none || !strict;
 }
 
 // The value of --rsense, by the register file's rule for RSENSE and within
@@ -144,19 +77,6 @@ double senseResistanceOption(std::string_view text) {
     if (const std::optional<std::string> outside = senseResistanceOutsideRange(*ohms))
         throw UsageError("--rsense: " + *outside);
     return *ohms;
-}
-
-// The registers' words as a register file, with the settings of each in a
-// comment: all five, or the one register asked for.
-std::string registerFileOf(const RegisterValues& values, std::optional<RegisterId> only,
-                           std::optional<double> senseResistance) {
-    RegisterFile file;
-    for (RegisterId id : AllRegisters)
-        if (!only || *only == id)
-            file.word(id) = values.word(id);
-    file.senseResistance = senseResistance;
-    const EntryCaptions captions = formEntryCaptions();
-    return registerFileText(file, &captions);
 }
 
 } // namespace
@@ -215,8 +135,8 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
     for (const SettingAssignment& assignment : given)
         values.set(assignment.id, assignment.index, assignment.value);
     noteUnusedSettings(values, given, err);
-    if (!only || *only == RegisterId::ChopConf)
-        noteDisabledDriver(values, err);
+    if (!checkWords(values, only, commandLine.has("--strict"), err))
+        return ExitStatus::Failure;
 
     if (registerFile) {
         out << registerFileOf(values, only,

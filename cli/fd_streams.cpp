@@ -72,6 +72,8 @@ void FdWriteBuffer::writeOut(const char* bytes, std::size_t count) {
         if (written < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EPIPE)
+                throw OutputClosed(failure("cannot write to", name_, errno));
             throw WriteError(failure("cannot write to", name_, errno));
         }
         bytes += written;

@@ -6,6 +6,7 @@
 #include "model/capture_transfers.h"
 #include "model/datagram_decoding.h"
 #include "model/text_rules.h"
+#include "model/word_warnings.h"
 
 #include <algorithm>
 #include <array>
@@ -25,20 +26,26 @@ class LastWords {
     LastWords(std::ostream& err, std::optional<std::string_view> instance)
         : err_(err), instance_(instance) {}
 
-    // Each bad line is reported; false when there was one.
-    bool read(std::streambuf& source, DatagramReader& reader) {
-        readTransfers(source, StandardInputName, reader,
-                      [this](const InputPlace& place, const PairedReading& paired) {
-                          if (const auto* transfer = std::get_if<CaptureTransfer>(&paired)) {
-                              takeTransfer(place, *transfer);
-                              return;
-                          }
-                          const LineReading& reading = std::get<LineReading>(paired);
-                          if (const auto* malformed = std::get_if<MalformedLine>(&reading))
-                              refuse(place, malformed->message);
-                          else if (const auto* datagram = std::get_if<LineDatagram>(&reading))
-                              take(place, *datagram);
-                      });
+    // The lines of a file, or of standard input for "-"; each bad line is
+    // reported.
+    void read(std::string_view path, std::istream& in, DatagramReader& reader) {
+        readInputTransfers(path, in, reader,
+                           [this](const InputPlace& place, const PairedReading& paired) {
+                               if (const auto* transfer = std::get_if<CaptureTransfer>(&paired)) {
+                                   takeTransfer(place, *transfer);
+                                   return;
+                               }
+                               const LineReading& reading = std::get<LineReading>(paired);
+                               if (const auto* malformed = std::get_if<MalformedLine>(&reading))
+                                   refuse(place, malformed->message);
+                               else if (const auto* datagram = std::get_if<LineDatagram>(&reading))
+                                   take(place, *datagram);
+                           });
+    }
+
+    // False when a line was bad, or the capture's chips leave the words to
+    // take unclear; each reason reported.
+    bool allRead() const {
         if (!instance_ && instances_.size() > 1) {
             std::string names;
             for (const std::string& name : instances_)
@@ -72,6 +79,20 @@ class LastWords {
         return std::nullopt;
     }
 
+    // The warnings on the words that go into the header, each with the
+    // place it was read at; true when there are none.
+    bool reportWarnings(bool strict) const {
+        bool none = true;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            if (!words_[i])
+                continue;
+            const std::vector<WordWarning> warnings = wordWarnings(*words_[i]);
+            none &= warnings.empty();
+            reportWordWarnings(err_, places_[i], hexText(*words_[i]), warnings, strict);
+        }
+        return none;
+    }
+
   private:
     void takeTransfer(const InputPlace& place, const CaptureTransfer& transfer) {
         if (std::find(instances_.begin(), instances_.end(), transfer.instance) == instances_.end())
@@ -85,9 +106,10 @@ class LastWords {
 
     void takeWord(const InputPlace& place, std::uint32_t word) {
         const DecodeResult result = decodeWord(word);
-        if (const auto* datagram = std::get_if<DecodedRegister>(&result))
+        if (const auto* datagram = std::get_if<DecodedRegister>(&result)) {
             words_[static_cast<std::size_t>(datagram->id)] = datagram->word;
-        else
+            places_[static_cast<std::size_t>(datagram->id)] = placeText(place);
+        } else
             refuse(place, hexText(word) + " selects no register");
     }
 
@@ -106,6 +128,7 @@ class LastWords {
     std::vector<std::string> instances_; // of the capture's lines, in order
     bool seenInstance_ = false;
     std::array<std::optional<RegisterWord>, 5> words_{};
+    std::array<std::string, 5> places_;
     bool allRead_ = true;
 };
 
@@ -114,19 +137,34 @@ class LastWords {
 ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
     const CommandLine commandLine(args, commandNamed("header").options);
-    if (!commandLine.operands().empty())
-        throw UsageError("header reads its datagrams from standard input, not " +
-                         quoted(commandLine.operands().front()));
+    std::vector<std::string_view> paths = commandLine.operands();
+    if (paths.empty())
+        paths.push_back(StandardInputOperand);
+    if (std::count(paths.begin(), paths.end(), StandardInputOperand) > 1)
+        throw UsageError("standard input (-) can be read only once");
+    std::optional<std::string> prefix;
+    if (const std::optional<std::string_view> given = commandLine.value("--prefix")) {
+        if (const std::optional<std::string> problem = headerPrefixProblem(*given))
+            throw UsageError("--prefix " + quoted(*given) + ": " + *problem);
+        prefix = std::string(*given);
+    }
     const std::optional<std::string_view> csv = commandLine.value("--csv");
-    DatagramReader reader = inputReader(csv);
 
+    // Each file is read on its own, so that each may start with its CSV header.
     LastWords words(err, commandLine.value("--instance"));
-    if (!words.read(*in.rdbuf(), reader))
+    for (std::string_view path : paths) {
+        DatagramReader reader = inputReader(csv);
+        words.read(path, in, reader);
+    }
+    if (!words.allRead())
         return ExitStatus::Failure;
     const std::optional<std::array<RegisterWord, 5>> all = words.all();
     if (!all)
         return ExitStatus::Failure;
-    out << cHeaderText(*all, formEntryCaptions());
+    const bool strict = commandLine.has("--strict");
+    if (!words.reportWarnings(strict) && strict)
+        return ExitStatus::Failure;
+    out << cHeaderText(*all, formEntryCaptions(), prefix);
     return ExitStatus::Success;
 }
 

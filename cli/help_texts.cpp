@@ -158,6 +158,7 @@ std::string toolHelp() {
                             withModelFacts(std::string(command.synopsis))) +
                     "      " + std::string(command.summary) + "\n";
     return withModelFacts(replaced(R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
+       travix-datagram help [COMMAND]
        travix-datagram --help | --version
 
 Composes and decodes the @DatagramBits@-bit SPI datagrams of the five write registers of
@@ -165,12 +166,15 @@ the Travix stepper-motor driver, and computes its motor current.
 
 Commands:
 @Commands@
-Run "travix-datagram COMMAND --help" for the details of a command.
+Run "travix-datagram COMMAND --help" or "travix-datagram help COMMAND" for
+the details of a command. "travix-datagram --version" prints the version and
+the licence.
 
 Exit status: 0 success; 1 some input could not be handled (a datagram that
 does not parse, a current that no setting reaches); 2 a mistake on the
 command line; 3 an internal error; 4 an input could not be read; 5 standard
-output could not be written.
+output could not be written. A reader that closes standard output ("| head")
+ends the tool quietly, with status 0.
 )",
                                    "@Commands@", commands));
 }
@@ -187,14 +191,18 @@ std::string usageLine(const CommandSpec& command) {
 }
 
 std::string bashCompletion() {
-    std::string commands = "--help --version";
+    std::string commands = "--help --version " + std::string(HelpCommand);
+    std::string commandNames;
     std::string cases;
     std::string fileOptions;
     for (const CommandSpec& command : commandTable()) {
         commands += " " + std::string(command.name);
+        commandNames += " " + std::string(command.name);
         std::string options = "--help";
         for (const OptionSpec& option : command.options) {
             options += " " + std::string(option.name);
+            if (!option.shortName.empty())
+                options += " " + std::string(option.shortName);
             if (option.valueName == "FILE" && fileOptions.find(option.name) == std::string::npos)
                 fileOptions += (fileOptions.empty() ? "" : "|") + std::string(option.name);
         }
@@ -202,13 +210,16 @@ std::string bashCompletion() {
         if (command.name == "encode")
             for (RegisterId id : AllRegisters)
                 words += (words.empty() ? "" : " ") + std::string(registerInfo(id).name);
+        // A command whose operands are files completes file names.
+        const bool fileOperands =
+            std::string_view(command.synopsis).find("[FILE") != std::string_view::npos;
         cases += "    " + std::string(command.name) + ") options=\"" + options + "\" words=\"" +
-                 words + "\" ;;\n";
+                 words + "\"" + (fileOperands ? " files=1" : "") + " ;;\n";
     }
     return "# bash completion for travix-datagram, made from its command table\n"
            "_travix_datagram() {\n"
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-           "    local options words\n"
+           "    local options= words= files=\n"
            "    if ((COMP_CWORD == 1)); then\n"
            "        COMPREPLY=($(compgen -W \"" +
            commands +
@@ -220,12 +231,16 @@ std::string bashCompletion() {
            fileOptions +
            ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
            "    esac\n"
-           "    case ${COMP_WORDS[1]} in\n" +
-           cases +
+           "    case ${COMP_WORDS[1]} in\n"
+           "    " +
+           std::string(HelpCommand) + ") ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W \"" +
+           commandNames.substr(1) + "\" -- \"$cur\")); return ;;\n" + cases +
            "    *) return ;;\n"
            "    esac\n"
            "    if [[ $cur == -* ]]; then\n"
            "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+           "    elif [[ -n $files ]]; then\n"
+           "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
            "    else\n"
            "        COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
            "    fi\n"
@@ -271,7 +286,8 @@ for a list, the caption of its entry. A
 DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
 "@CoilCurrentNote@".
 
-  --json  one JSON object per datagram, one per line:
+  -j, --json
+          one JSON object per datagram, one per line:
           {"line":1,"datagram":"080180","word":524672,"register":"CHOPCONF",
            "settings":{"TBL":{"control":"CbChopConfTbl","value":0,"code":0,
            "caption":"16 clocks"},...}}
@@ -279,19 +295,34 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           datagram that selects no register; DRVCTRL adds "coilCurrent" and,
           when that is true, "note"; "ignoredBits" holds bits 31..20 when any
           is set. A line that does not parse gives {"line":N,"error":"..."}.
-  --changes
+  -c, --changes
           for each datagram only the settings that differ from those of the
           previous datagram of its register (all of them for its first):
-          what a firmware changed during a capture. A datagram that changes
-          nothing prints "No setting changed." ("settings":{} in JSON).
+          what a firmware changed during a capture, each with the value it
+          had before ("TOFF 0 -> 5"; in JSON "previous" beside "value"). A
+          change of the bits no setting holds is a change too ("Bits no
+          setting holds: 000000 -> 000080"; in JSON "bitsOfNoSetting" with
+          "value" and "previous"). A datagram that changes nothing prints
+          "No setting changed." ("settings":{} in JSON).
           A chip's reply gives the flags that rose and fell since its last
           one and its readout when that changed ("changes" in JSON).
   --csv COLUMN
           standard input is comma-separated values, the datagram in COLUMN:
           its name in the header line (any case), or its number (1 for the
           first), in which case a first line that holds no datagram there is
-          taken as the header. Fields may be in double quotes.
-  --reply decodes each HEX as a reply of the chip (from a firmware log): its
+          taken as the header. Fields may be in double quotes. Each input
+          starts with its own header.
+  --strict
+          a datagram with TOFF 0 (the driver is disabled), TST set (test
+          mode), bits that no setting holds or bits 31..20 set is an error in
+          its place, as one that does not parse.
+  --input FILE
+          the lines of FILE ("-" for standard input), read as standard input
+          is; may be given more than once. The files are decoded in the
+          order given, before the HEX operands; standard input is read only
+          for "-" then.
+  -r, --reply
+          decodes each HEX as a reply of the chip (from a firmware log): its
           flags and, with --rdsel, its readout. JSON: {"argument":1,"reply":
           {"datagram","word","rdsel","flags":{"SG":0,...},"readout":{...}}}.
   --rdsel N
@@ -318,13 +349,17 @@ sharing a transfer's samples, sigrok-cli's every level without -A) are
 refused, naming the options that avoid them.
 
 A datagram that does not parse is reported on standard error with its place
-("standard input line 4:", "argument 2:"), in order with the output; the
+("standard input line 4:", "\"motor.travix\" line 2:", "argument 2:"), in
+order with the output; so are, as notes, the bits of a datagram that no
+setting holds (of either form for DRVCTRL), which its settings do not show;
+the
 others are still decoded.
 Messages show input bytes other than printable ASCII as \xNN and cut long
 texts short.
 
-Exit status: 0 every datagram decoded; 1 some did not parse; 2 a mistake on
-the command line; 4 standard input could not be read; 5 standard output could
+Exit status: 0 every datagram decoded; 1 some did not parse (or, with
+--strict, were dangerous); 2 a mistake on
+the command line; 4 an input could not be read; 5 standard output could
 not be written.
 )");
 }
@@ -377,15 +412,18 @@ code:N          the code that the field holds instead, as firmware writes it
 
 In CHOPCONF only the settings of the chopper mode that CHM selects reach the
 word; a value given for the other mode is noted on standard error, and so is
-a CHOPCONF word with TOFF 0, which disables the driver, and a --from datagram
-whose bits the settings do not all hold.
+a CHOPCONF word with TOFF 0, which disables the driver, a DRVCONF word with
+TST set (test mode, not for a running machine), and a --from datagram whose
+bits the settings do not all hold. With --strict, a word printed with TOFF 0
+or TST set is an error instead, and nothing is printed.
 
 An unknown register or setting, or a value that the setting does not take, is
 an error and nothing is printed on standard output.
 
 Exit status: 0 success; 1 a line of a --from-file that does not parse or
-selects no register (nothing is printed); 2 a mistake on the command line; 4
-a --from-file that cannot be read; 5 standard output could not be written.
+selects no register, or with --strict a dangerous word (nothing is printed);
+2 a mistake on the command line; 4 a --from-file that cannot be read; 5
+standard output could not be written.
 
 Settings and their values (#index="caption" for lists):
 )") + settingsOfEveryRegister();
@@ -399,9 +437,29 @@ TRAVIX_DRVCONF, each after a comment with its settings as the window shows
 them, and the array travix_datagrams of the five in the order the chip is
 written, the header the window exports.
 
-The words are read from standard input in any form decode reads (datagram
-lines, a register file, sigrok-cli's lines, --csv COLUMN); the last word of
-each register counts. Every register must have a word: a header with a word
+The words are read from each FILE in turn ("-" for standard input), or from
+standard input when none is given, in any form decode reads (datagram lines,
+a register file, sigrok-cli's lines, --csv COLUMN); the last word of each
+register counts.
+
+  --prefix NAME
+          names the constants NAME_DRVCTRL ... NAME_DATAGRAM_COUNT, the array
+          name_datagrams (NAME in lower case) and the include guard NAME_H,
+          so that the headers of several drivers (X_AXIS, Y_AXIS) compile
+          into one program. NAME is a C identifier of ASCII letters, digits
+          and "_" that starts with a letter. Without it, the names above.
+  --strict
+          a dangerous word (below) is an error: nothing is printed.
+  --csv COLUMN
+          each input is comma-separated values, the datagram in COLUMN, as
+          for decode.
+
+A word of the header with TOFF 0 (the driver is disabled), TST set (test
+mode, not for a running machine), bits that no setting holds or bits 31..20
+set is noted on standard error with the place it was read at.
+
+The header is ASCII (the "µ" of a caption is written "u"), and the same input
+gives the same bytes. Every register must have a word: a header with a word
 nobody gave would send the chip a guess ("encode --register-file" writes all
 five, with the window's initial settings for those not given).
 
@@ -410,9 +468,9 @@ without a word is reported on standard error, and nothing is printed. A
 capture's replies are no words of the firmware and are skipped; a capture of
 several chips (spi-1, spi-2) needs --instance NAME, the chip whose words count.
 
-Exit status: 0 success; 1 a bad line or a register without a word; 2 a
-mistake on the command line; 4 standard input could not be read; 5 standard
-output could not be written.
+Exit status: 0 success; 1 a bad line, a register without a word or, with
+--strict, a dangerous word; 2 a mistake on the command line; 4 an input
+could not be read; 5 standard output could not be written.
 )");
 }
 
@@ -432,11 +490,26 @@ larger CS (the @LowSenseMillivolts@ mV range) is chosen. A target above every se
 gets the largest, with a note. When even CS 0 at @LowSenseMillivolts@ mV gives more than
 AMPS, that is reported, with the least current.
 
+On a configuration, with --rms or --peak only:
+  --from HEX
+          the SGCSCONF and DRVCONF datagrams printed are those of the
+          configuration the datagram belongs to, with only CS and VSENSE
+          changed: pasting them back keeps its SGT, slopes and the rest.
+          Repeatable; of two datagrams of one register the later counts.
+  --from-file FILE
+          the same for every datagram line of FILE ("-" for standard input),
+          in any form decode reads, as for encode.
+  --register-file
+          prints the whole register file of the configuration, with the CS
+          and VSENSE found and RSENSE OHMS, instead of the answer.
+
 Numbers take "." as the decimal separator whatever the locale. OHMS must be
 above 0 and AMPS 0 or more.
 
-Exit status: 0 success; 1 no setting reaches the current; 2 a mistake on the
-command line; 5 standard output could not be written.
+Exit status: 0 success; 1 no setting reaches the current, or a line of a
+--from-file does not parse or selects no register; 2 a mistake on the
+command line; 4 a --from-file that cannot be read; 5 standard output could
+not be written.
 )");
 }
 

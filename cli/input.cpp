@@ -34,6 +34,19 @@ void noteAt(std::ostream& err, const InputPlace& place, std::string_view message
     reportError(err, placeText(place) + ": note: " + std::string(message));
 }
 
+void reportWordWarnings(std::ostream& err, std::string_view where, std::string_view subject,
+                        const std::vector<WordWarning>& warnings, bool strict) {
+    for (const WordWarning& warning : warnings) {
+        std::string message = where.empty() ? "" : std::string(where) + ": ";
+        if (!strict)
+            message += "note: ";
+        message += std::string(subject) + ": " + warning.message;
+        if (strict)
+            message += " (an error with --strict)";
+        reportError(err, message);
+    }
+}
+
 void noteReading(std::ostream& err, const InputPlace& place, const LineDatagram& datagram) {
     if (datagram.datagram.note != ReadingNote::None)
         noteAt(err, place, noteOf(datagram));

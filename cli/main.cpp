@@ -9,8 +9,9 @@
 
 int main(int argc, char** argv) {
 #ifdef SIGPIPE
-    // A reader that has gone away is a write failure with its own status and
-    // message, not a silent death by signal halfway through the input.
+    // A reader that has gone away is seen as a failed write, which ends the
+    // command at once and quietly, rather than a death by signal that a
+    // script running with pipefail would take for a failure.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     travix::cli::FdReadBuffer input(0, "standard input");

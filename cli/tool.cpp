@@ -24,6 +24,17 @@ std::string commandNameList() {
     return list;
 }
 
+// As GNU tools print it: the program and its version, then its copyright and
+// licence, which the LICENSE file at the top of the sources holds in full.
+std::string versionText() {
+    return std::string(ProgramName) + " " + TRAVIX_VERSION +
+           "\n"
+           "Copyright (c) 2026 The Travix Configurator developers\n"
+           "License MIT (Expat): <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 ExitStatus runCommand(const CommandSpec& command, std::span<const std::string_view> args,
                       std::istream& in, std::ostream& out, std::ostream& err) {
     if (asksForHelp(args)) {
@@ -44,10 +55,24 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
         out << toolHelp();
         return ExitStatus::Success;
     }
+    if (name == HelpCommand) {
+        if (args.size() > 2)
+            throw UsageError("help takes one COMMAND, not " + quoted(args[2]));
+        if (args.size() == 1) {
+            out << toolHelp();
+            return ExitStatus::Success;
+        }
+        const CommandSpec* command = findCommand(args[1]);
+        if (!command)
+            throw UsageError("unknown command " + quoted(args[1]) +
+                             "; commands: " + commandNameList() + " (see --help)");
+        out << commandHelp(*command);
+        return ExitStatus::Success;
+    }
     if (name == "--version") {
         if (args.size() > 1)
             throw UsageError("--version takes no arguments, not " + quoted(args[1]));
-        out << TRAVIX_VERSION << '\n';
+        out << versionText();
         return ExitStatus::Success;
     }
     const CommandSpec* command = findCommand(name);
@@ -60,40 +85,42 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
 using enum OptionKind;
 
 constexpr OptionSpec DecodeOptions[] = {
-    {"--json", Flag, {}},          {"--changes", Flag, {}}, {"--csv", Value, "COLUMN"},
-    {"--reply", Flag, {}},         {"--rdsel", Value, "N"}, {"--sdoff", Value, "BIT"},
-    {"--wordsize", Value, "BITS"},
+    {"--json", Flag, {}, "-j"},      {"--changes", Flag, {}, "-c"}, {"--csv", Value, "COLUMN"},
+    {"--input", Repeatable, "FILE"}, {"--strict", Flag, {}},        {"--reply", Flag, {}, "-r"},
+    {"--rdsel", Value, "N"},         {"--sdoff", Value, "BIT"},     {"--wordsize", Value, "BITS"},
 };
 constexpr OptionSpec EncodeOptions[] = {
-    {"--register-file", Flag, {}},
-    {"--rsense", Value, "OHMS"},
-    {"--from", Repeatable, "HEX"},
-    {"--from-file", Repeatable, "FILE"},
+    {"--register-file", Flag, {}},       {"--rsense", Value, "OHMS"}, {"--from", Repeatable, "HEX"},
+    {"--from-file", Repeatable, "FILE"}, {"--strict", Flag, {}},
 };
 constexpr OptionSpec HeaderOptions[] = {
     {"--csv", Value, "COLUMN"},
     {"--instance", Value, "NAME"},
+    {"--prefix", Value, "NAME"},
+    {"--strict", Flag, {}},
 };
 constexpr OptionSpec CurrentOptions[] = {
-    {"--rsense", Value, "OHMS"}, {"--cs", Value, "N"},      {"--vsense", Value, "MILLIVOLTS"},
-    {"--rms", Value, "AMPS"},    {"--peak", Value, "AMPS"},
+    {"--rsense", Value, "OHMS"},         {"--cs", Value, "N"},
+    {"--vsense", Value, "MILLIVOLTS"},   {"--rms", Value, "AMPS"},
+    {"--peak", Value, "AMPS"},           {"--from", Repeatable, "HEX"},
+    {"--from-file", Repeatable, "FILE"}, {"--register-file", Flag, {}},
 };
 
 constexpr CommandSpec Commands[] = {
     {"decode",
-     "[--json] [--changes] [--csv COLUMN] [--reply] [--rdsel N] [--sdoff BIT] "
-     "[--wordsize BITS] [HEX | - ...]",
+     "[--json] [--changes] [--strict] [--csv COLUMN] [--input FILE ...] [--reply] [--rdsel N] "
+     "[--sdoff BIT] [--wordsize BITS] [HEX | - ...]",
      "show the settings that datagrams hold", DecodeOptions, runDecode, decodeHelp},
     {"encode",
-     "[--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE] [REGISTER] "
+     "[--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE] [--strict] [REGISTER] "
      "[SETTING=VALUE ...]",
      "compose the datagrams of the registers", EncodeOptions, runEncode, encodeHelp},
-    {"header", "[--csv COLUMN] [--instance NAME]",
-     "write the C header of the five words read from standard input", HeaderOptions, runHeader,
-     headerHelp},
+    {"header", "[--prefix NAME] [--strict] [--csv COLUMN] [--instance NAME] [FILE | - ...]",
+     "write the C header of the five words read from files or standard input", HeaderOptions,
+     runHeader, headerHelp},
     {"current",
      "--rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | "
-     "--peak AMPS)",
+     "--peak AMPS) [--from HEX] [--from-file FILE] [--register-file]",
      "the motor current of a setting, or the setting for a current", CurrentOptions, runCurrent,
      currentHelp},
 };
@@ -136,6 +163,8 @@ int runTool(std::span<const std::string_view> args, std::istream& in, std::ostre
     } catch (const ReadError& error) {
         reportError(err, error.what());
         status = ExitStatus::ReadError;
+    } catch (const OutputClosed&) {
+        status = ExitStatus::Success;
     } catch (const WriteError& error) {
         reportError(err, error.what());
         status = ExitStatus::WriteError;

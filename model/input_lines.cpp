@@ -63,9 +63,24 @@ bool LineReader::next(InputLine& line) {
         }
         const char* stop =
             std::find_if(position_, end_, [](char c) { return c == '\n' || c == '\r'; });
+        if (skippingCut_) {
+            position_ = stop == end_ ? end_ : stop + 1;
+            if (stop != end_) {
+                skippingCut_ = false;
+                skipLineFeed_ = *stop == '\r';
+            }
+            continue;
+        }
         if (stop == end_) {
             keep(position_, end_);
             position_ = end_;
+            // A line too long is handed out at once, so that its message
+            // comes at its start even when it never ends; the rest is skipped.
+            if (partialLength_ > maxLength_) [[unlikely]] {
+                skippingCut_ = true;
+                line = {++number_, partial_, std::exchange(partialLength_, 0)};
+                return true;
+            }
             continue;
         }
         skipLineFeed_ = *stop == '\r';

@@ -17,7 +17,9 @@ namespace travix {
 struct InputLine {
     std::size_t number = 0; // 1 for the first line
     std::string_view text;  // valid until the next call of next()
-    std::size_t length = 0; // the line's true length; above text.size() when it was cut
+    // Above text.size() when the line was cut: it is handed out as soon as
+    // it runs past the limit, and the rest of it is skipped unread.
+    std::size_t length = 0;
     bool cut() const { return length > text.size(); }
 };
 
@@ -52,6 +54,7 @@ class LineReader {
     std::size_t number_ = 0;
     bool started_ = false;
     bool skipLineFeed_ = false; // the last line ended with CR: an LF next belongs to it
+    bool skippingCut_ = false;  // the rest of a line handed out cut
 };
 
 } // namespace travix

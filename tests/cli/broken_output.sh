@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every command of travix-datagram, and --help, on a standard output that
-# refuses its bytes: a full device and a pipe whose reader has gone. Each must
-# end with status 5 and say why, and not die by SIGPIPE (status 141).
+# refuses its bytes: a full device and a pipe whose reader has gone. A full
+# device must end with status 5 and say why; a reader that has gone (| head)
+# ends the tool quietly with status 0, and not by SIGPIPE (status 141).
 #   broken_output.sh TOOL INPUT REGISTER_FILE
 set -uo pipefail
 tool=$1
@@ -45,6 +46,10 @@ for row in "${rows[@]}"; do
 
     # The reader quits at once; the tool starts writing after it has gone.
     { sleep 0.2; "$tool" "${argv[@]}" <"$source" 2>"$scratch/err"; echo $? >"$scratch/status"; } | :
-    check "$args | (closed)" "$(<"$scratch/status")" "$(<"$scratch/err")" "Broken pipe"
+    status=$(<"$scratch/status")
+    if [[ $status != 0 || -s $scratch/err ]]; then
+        echo "FAIL: $args | (closed): status $status, standard error: $(<"$scratch/err")" >&2
+        failures=$((failures + 1))
+    fi
 done
 exit $((failures > 0))

@@ -104,8 +104,11 @@ TEST(CommandTable, TheCompletionOffersEveryCommandAndEachCommandsOptions) {
     const std::string completion = bashCompletion();
     for (const CommandSpec& command : commandTable()) {
         std::string options = "--help";
-        for (const OptionSpec& option : command.options)
+        for (const OptionSpec& option : command.options) {
             options += " " + std::string(option.name);
+            if (!option.shortName.empty())
+                options += " " + std::string(option.shortName);
+        }
         EXPECT_NE(
             completion.find("    " + std::string(command.name) + ") options=\"" + options + "\""),
             std::string::npos)

@@ -123,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "  SEUP    CbSmartEnSEUP                #0  code:0    \"1\"\n"
                          "  SEMIN   EditSmartEnSEMin              0  code:0\n",
                          "travix-datagram: standard input line 1: note: \"0B0000\" is read as "
-                         "hexadecimal 0B0000; binary text has at least 8 digits after 0b\n",
+                         "hexadecimal 0B0000; binary text has at least 8 digits after 0b\n"
+                         "travix-datagram: standard input line 1: note: 0B0000: bit 16 holds no "
+                         "setting\n",
                          0},
         DecodeStreamCase{"Binary_text_beyond_32_bits", "0b100000000000000000000000000000000\n", "",
                          "travix-datagram: standard input line 1: "
@@ -235,9 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeUsageCase{"Standard_input_twice",
                         {"decode", "-", "-"},
                         "standard input (-) can be read only once"},
-        DecodeUsageCase{"CSV_with_datagram_operands",
-                        {"decode", "--csv", "2", "8"},
-                        "--csv reads standard input only; give no HEX operands"},
+        DecodeUsageCase{
+            "CSV_with_datagram_operands",
+            {"decode", "--csv", "2", "8"},
+            "--csv reads lines of standard input or --input FILE; give no HEX operands"},
         DecodeUsageCase{"CSV_column_0",
                         {"decode", "--csv", "0"},
                         "--csv takes a column's header name or its number, 1 for the first, not "

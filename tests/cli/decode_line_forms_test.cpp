@@ -236,7 +236,7 @@ TEST(DecodeChanges, TextSaysWhenAWriteChangesNothing) {
     const ToolRun run = runTool({"decode", "--changes"}, "80180\n80184\n80184\n");
     EXPECT_EQ(run.out.substr(run.out.find("\n\n") + 2),
               "080184: CHOPCONF\n"
-              "  TOFF    EditChopConfTOff              4  code:4\n"
+              "  TOFF    EditChopConfTOff           0 -> 4  code:4\n"
               "\n"
               "080184: CHOPCONF\n"
               "  No setting changed.\n");

@@ -99,12 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
             "datagram's 20; a 20-bit transfer split into bytes loses its last "
             "bits: decode it with wordsize=20\n",
             1},
-        HeaderFailureCase{"Operand",
+        HeaderFailureCase{"Operand_that_names_no_file",
                           {"header", "80180"},
                           MixedInput,
-                          "travix-datagram: header reads its datagrams from standard input, not "
-                          "\"80180\"\n",
-                          2},
+                          "travix-datagram: cannot read \"80180\": No such file or directory\n",
+                          4},
         HeaderFailureCase{"Unknown_option",
                           {"header", "--json"},
                           MixedInput,
@@ -156,6 +155,38 @@ TEST_P(CompiledHeader, PrintsTheWordsOfTheInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, CompiledHeader, testing::Values(C99, Cxx),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The headers of two axes, written by the tool with their prefixes, in one
+// program: each axis gets its own words.
+const char* const TwoAxesProgram = R"(#include "x_axis.h"
+#include "y_axis.h"
+#include <stdio.h>
+
+int main(void) {
+    unsigned i;
+    for (i = 0; i < X_AXIS_DATAGRAM_COUNT; ++i)
+        printf("%lx %lx\n", (unsigned long)x_axis_datagrams[i], (unsigned long)y_axis_datagrams[i]);
+    return 0;
+}
+)";
+
+class TwoAxesHeaders : public testing::TestWithParam<Compiler> {};
+
+TEST_P(TwoAxesHeaders, CompileIntoOneProgramWithEachAxissWords) {
+    const ToolRun x = runTool({"header", "--prefix", "X_AXIS"}, MixedInput);
+    const ToolRun y =
+        runTool({"header", "--prefix", "Y_AXIS", "-"}, "000309\n09FFF7\n0AEF6F\n0D7F1F\n0FF7F0\n");
+    ASSERT_EQ(x.status, 0) << x.err;
+    ASSERT_EQ(y.status, 0) << y.err;
+    const HeaderProgramRun run = compileAndRun(
+        GetParam(), {{"x_axis.h", x.out}, {"y_axis.h", y.out}}, {{"program", TwoAxesProgram}});
+    ASSERT_TRUE(run.compiled) << run.command << '\n' << run.output;
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "204 309\n94557 9fff7\na8202 aef6f\nc7f1f d7f1f\nef040 ff7f0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Compilers, TwoAxesHeaders, testing::Values(C99, Cxx),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

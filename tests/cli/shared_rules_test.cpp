@@ -120,6 +120,8 @@ TEST_P(SharedNote, IsTheSameInEveryCommand) {
 
 const std::string ShortBinaryNote = "note: \"0b1000\" is read as hexadecimal 0B1000; binary text "
                                     "has at least 8 digits after 0b\n";
+// decode also names the bits of 0B1000 that no setting holds.
+const std::string UnheldBitsNote = "note: 0B1000: bits 16, 12 hold no setting\n";
 const std::string DisplayBinaryNote =
     "note: \"00000000000000001000\" is read as the register display's binary text, 000008; "
     "hexadecimal digits that many need the prefix 0x\n";
@@ -132,11 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"Decode_argument",
                  {"decode", "0b1000"},
                  "",
-                 "travix-datagram: argument 1: " + ShortBinaryNote},
+                 "travix-datagram: argument 1: " + ShortBinaryNote +
+                     "travix-datagram: argument 1: " + UnheldBitsNote},
         NoteCase{"Decode_line",
                  {"decode"},
                  "8\n0b1000\n",
-                 "travix-datagram: standard input line 2: " + ShortBinaryNote},
+                 "travix-datagram: standard input line 2: " + ShortBinaryNote +
+                     "travix-datagram: standard input line 2: " + UnheldBitsNote},
         NoteCase{"Header_line",
                  {"header"},
                  "00000000000000001000\n" + OtherFour,

@@ -5,6 +5,7 @@
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"
 #include "model/register_words.h"
+#include "model/word_warnings.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,15 @@ TEST_P(SigrokCapture, DecodesEveryDatagramSentWithEverySetting) {
                                 << "\nits lines:\n"
                                 << contentOf(folder / "lines.txt")
                                 << "\ntravix-datagram: " << contentOf(folder / "tool.err");
-    EXPECT_EQ(contentOf(folder / "tool.err"), "");
+    // Only the notes on the bits that no setting holds, which the all-ones
+    // words carry.
+    std::string notes;
+    for (std::size_t i = 0; i < Datagrams.size(); ++i)
+        for (const travix::WordWarning& warning : travix::wordWarnings(Datagrams[i], std::nullopt))
+            if (warning.kind == travix::WordWarningKind::BitsOfNoSetting)
+                notes += "travix-datagram: standard input line " + std::to_string(i + 1) +
+                         ": note: " + travix::hexText(Datagrams[i]) + ": " + warning.message + "\n";
+    EXPECT_EQ(contentOf(folder / "tool.err"), notes);
 
     std::vector<nlohmann::json> objects;
     std::istringstream lines(contentOf(folder / "decoded.json"));

@@ -114,7 +114,11 @@ class SigrokConversation : public testing::Test {
 
 std::vector<nlohmann::json> decodedObjects(const PipelineRun& run) {
     EXPECT_EQ(run.status, 0) << run.err << "\nsigrok-cli's lines:\n" << run.lines;
-    EXPECT_EQ(run.err, "");
+    // Notes (a step/direction DRVCTRL with bits of the coil-current form) may
+    // come; no line may be refused.
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);)
+        EXPECT_NE(line.find(": note: "), std::string::npos) << line;
     return run.objects();
 }
 

@@ -8,9 +8,11 @@
 
 namespace {
 
-TEST(Tool, VersionIsTheProjectVersion) {
+TEST(Tool, VersionNamesTheProgramItsVersionAndItsLicence) {
     const ToolRun run = runTool({"--version"});
-    EXPECT_EQ(run.out, "1.0.0.0\n");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "travix-datagram 1.0.0.0");
+    EXPECT_NE(run.out.find("\nLicense MIT (Expat)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nThere is NO WARRANTY"), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 0);
 }
 
@@ -40,16 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Tool", {"--help"}, "Usage: travix-datagram COMMAND [ARGUMENT ...]"},
         HelpCase{"Decode",
                  {"decode", "--help"},
-                 "Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [--reply]"},
+                 "Usage: travix-datagram decode [--json] [--changes] [--strict] [--csv COLUMN]"},
         HelpCase{"Decode_help_wins_over_bad_datagrams",
                  {"decode", "zz", "-h"},
-                 "Usage: travix-datagram decode [--json] [--changes] [--csv COLUMN] [--reply]"},
+                 "Usage: travix-datagram decode [--json] [--changes] [--strict] [--csv COLUMN]"},
         HelpCase{"Encode",
                  {"encode", "CHOPCONF", "--help"},
                  "Usage: travix-datagram encode [--register-file [--rsense OHMS]] [--from HEX]"},
         HelpCase{"Header",
                  {"header", "--help"},
-                 "Usage: travix-datagram header [--csv COLUMN] [--instance NAME]"},
+                 "Usage: travix-datagram header [--prefix NAME] [--strict] [--csv COLUMN]"},
         HelpCase{"Current",
                  {"current", "--help"},
                  "Usage: travix-datagram current --rsense OHMS (--cs N --vsense 310|165"}),
