@@ -125,7 +125,9 @@ std::vector<nlohmann::json> decodedObjects(const PipelineRun& run) {
 // The readout the model reads from a reply at an RDSEL, as JSON.
 nlohmann::json readoutAt(std::uint32_t reply, int rdsel) {
     nlohmann::json readout = nlohmann::json::object();
-    for (const travix::ReadoutAssignment& value : travix::DecodedReply(reply, rdsel).readout())
+    // The reply outlives the loop: its readout is a view into it.
+    const travix::DecodedReply decoded(reply, rdsel);
+    for (const travix::ReadoutAssignment& value : decoded.readout())
         readout[std::string(value.field->name)] = value.value;
     return readout;
 }
