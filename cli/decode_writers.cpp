@@ -119,17 +119,11 @@ class TextDecodeWriter : public DecodeWriter {
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                        const std::optional<DecodedRegister>& unknownForm,
                        const std::optional<ReplyChange>& replyChange) override {
-        heading_.assign(transfer.instance);
-        if (transfer.samples) {
-            char digits[24];
-            heading_ += " samples ";
-            heading_.append(
-                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->first).ptr);
-            heading_ += '-';
-            heading_.append(
-                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->last).ptr);
-        }
-        heading_ += ": ";
+        // Lines without samples share their instance's heading: made once.
+        const bool sameHeading =
+            !transfer.samples && !headingHasSamples_ && headingInstance_ == transfer.instance;
+        if (!sameHeading)
+            makeHeading(transfer);
         if (decoded.write) {
             writeDecodedWrite(*decoded.write, unknownForm, heading_);
         } else {
@@ -153,6 +147,23 @@ class TextDecodeWriter : public DecodeWriter {
     }
 
   private:
+    // "spi-1 samples 10-62: "
+    void makeHeading(const CaptureTransfer& transfer) {
+        headingInstance_.assign(transfer.instance);
+        headingHasSamples_ = transfer.samples.has_value();
+        heading_.assign(transfer.instance);
+        if (transfer.samples) {
+            char digits[24];
+            heading_ += " samples ";
+            heading_.append(
+                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->first).ptr);
+            heading_ += '-';
+            heading_.append(
+                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->last).ptr);
+        }
+        heading_ += ": ";
+    }
+
     void startBlock() {
         if (!first_)
             out_.append("\n");
@@ -179,14 +190,31 @@ class TextDecodeWriter : public DecodeWriter {
         } else {
             const auto& coil = std::get<CoilCurrentDatagram>(write);
             startBlock();
-            out_.append(heading + hexText(coil.word) + ": DRVCTRL coil current\n");
+            out_.append(heading);
+            out_.append(hexText(coil.word));
+            out_.append(": DRVCTRL coil current\n");
             for (const Assignment& assignment : coil.assignments)
-                out_.append("  " + padded(assignment.layout->setting.field, FieldWidth) + ' ' +
-                            rightAligned(std::to_string(assignment.value), ValueWidth) + '\n');
+                out_.append(coilCurrentRow(assignment));
             if (coil.assignments.size() == 0)
                 noteLine("No setting changed.");
             noteIgnoredBits(coil.word);
         }
+    }
+
+    // "  CA       248\n", each made the first time it is printed: a quarter
+    // of a capture's writes may be in this form.
+    const std::string& coilCurrentRow(const Assignment& assignment) {
+        const std::span<const FieldLayout> layout = coilCurrentLayout();
+        const auto position = static_cast<std::size_t>(assignment.layout - layout.data());
+        coilCurrentRows_.resize(layout.size());
+        const auto value = static_cast<std::size_t>(assignment.value);
+        std::vector<std::string>& rows = coilCurrentRows_[position];
+        if (rows.size() <= value)
+            rows.resize(value + 1);
+        if (rows[value].empty())
+            rows[value] = "  " + padded(assignment.layout->setting.field, FieldWidth) + ' ' +
+                          rightAligned(std::to_string(assignment.value), ValueWidth) + '\n';
+        return rows[value];
     }
 
     void writeRegisterRows(const std::string& heading, const DecodedRegister& datagram,
@@ -319,6 +347,9 @@ class TextDecodeWriter : public DecodeWriter {
     PerSettingCode rows_;
     const ReplyTexts replyTexts_;
     std::string heading_; // of the transfer being written
+    std::string headingInstance_;
+    std::vector<std::vector<std::string>> coilCurrentRows_; // by position, then value
+    bool headingHasSamples_ = true;                         // no heading made yet
     bool first_ = true;
 };
 
