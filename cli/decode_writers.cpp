@@ -273,41 +273,47 @@ class TextDecodeWriter : public DecodeWriter {
                 rdsels[static_cast<std::size_t>(rdsel)] = "RDSEL " + std::to_string(rdsel) + " \"" +
                                                           std::string(readoutOf(rdsel).caption) +
                                                           "\"\n";
-            for (const ReplyFlag& flag : replyFlags())
+            for (const ReplyFlag& flag : replyFlags()) {
                 flags[flag.bit] = "    " + padded(flag.name, FieldWidth) + ' ' +
                                   std::string(flag.description) + '\n';
+                rose[flag.bit] =
+                    std::string(flag.name) + " rose (" + std::string(flag.description) + ")";
+                fell[flag.bit] =
+                    std::string(flag.name) + " fell (" + std::string(flag.description) + ")";
+            }
         }
         std::array<std::string, ReadoutSelections> rdsels;
         std::string unknownRdsel = "RDSEL not known: no readout\n";
         std::array<std::string, 8> flags;
+        std::array<std::string, 8> rose; // "OT rose (overtemperature shutdown)"
+        std::array<std::string, 8> fell;
     };
 
     // "  reply 0C3A51: OT rose (overtemperature shutdown), SG fell (...)", the
     // readout when it changed; "no flag or readout changed" when nothing did.
     void writeReplyChange(const DecodedReply& reply, const ReplyChange& change) {
-        std::string text = "  reply " + hexText(reply.word) + ":";
+        out_.append("  reply ");
+        out_.append(hexText(reply.word));
+        out_.append(":");
         bool any = false;
         for (const ReplyFlag& flag : replyFlags()) {
             const std::uint32_t bit = std::uint32_t{1} << flag.bit;
             if ((change.rose | change.fell) & bit) {
-                text += std::string(any ? "," : "") + " " + std::string(flag.name) +
-                        (change.rose & bit ? " rose (" : " fell (") +
-                        std::string(flag.description) + ")";
+                out_.append(any ? ", " : " ");
+                out_.append(change.rose & bit ? replyTexts_.rose[flag.bit]
+                                              : replyTexts_.fell[flag.bit]);
                 any = true;
             }
         }
         if (!any && !change.readoutChanged)
-            text += " no flag or readout changed";
-        text += '\n';
+            out_.append(" no flag or readout changed");
+        out_.append("\n");
         if (change.readoutChanged) {
             if (!reply.rdsel)
-                text += "    RDSEL not known: no readout\n";
+                out_.append("    RDSEL not known: no readout\n");
             for (const ReadoutAssignment& value : reply.readout())
-                text += "    " + padded(value.field->name, FieldWidth) + ' ' +
-                        rightAligned(std::to_string(value.value), ValueWidth) + "  " +
-                        std::string(value.field->description) + '\n';
+                appendReadoutRow(value);
         }
-        out_.append(text);
     }
 
     static constexpr std::size_t FieldWidth = 7;
