@@ -422,6 +422,9 @@ class JsonDecodeWriter : public DecodeWriter {
         coilCurrent_[1] = serializedMember("coilCurrent", [](auto& w) { w.Bool(true); });
         coilCurrentNote_ =
             serializedMember("note", [](auto& w) { writeString(w, CoilCurrentNote); });
+        for (int rdsel = 0; rdsel < ReadoutSelections; ++rdsel)
+            rdsels_[static_cast<std::size_t>(rdsel)] =
+                serializedMember("rdsel", [rdsel](auto& w) { w.Int(rdsel); });
     }
 
     void write(const InputPlace& place, const DecodeResult& result) override {
@@ -454,8 +457,12 @@ class JsonDecodeWriter : public DecodeWriter {
                        const std::optional<DecodedRegister>& unknownForm,
                        const std::optional<ReplyChange>& replyChange) override {
         start(transfer.place);
-        writer_.Key("instance");
-        string(transfer.instance);
+        if (instanceMemberOf_ != transfer.instance) {
+            instanceMemberOf_ = transfer.instance;
+            instanceMember_ =
+                serializedMember("instance", [&](auto& w) { writeString(w, transfer.instance); });
+        }
+        writer_.RawMember(instanceMember_);
         if (transfer.samples) {
             writer_.Key("samples");
             writer_.StartArray();
@@ -553,8 +560,7 @@ class JsonDecodeWriter : public DecodeWriter {
             writeWord(datagram->word);
             if (datagram->id == RegisterId::DrvCtrl) {
                 writer_.RawMember(registers_[static_cast<std::size_t>(datagram->id)]);
-                writer_.Key("form");
-                string("step/direction");
+                writer_.RawMember(forms_.stepDirection);
                 writer_.RawKey(keys_.settings);
                 writer_.StartObject();
                 for (const Assignment& assignment : datagram->assignments)
@@ -567,24 +573,17 @@ class JsonDecodeWriter : public DecodeWriter {
         } else if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&write)) {
             writeWord(unknown->word);
             writeRegister(*unknownForm);
-            writer_.Key("form");
-            writer_.Null();
+            writer_.RawMember(forms_.unknown);
             noteIgnoredBits(unknown->word);
         } else {
             const auto& coil = std::get<CoilCurrentDatagram>(write);
             writeWord(coil.word);
             writer_.RawMember(registers_[static_cast<std::size_t>(RegisterId::DrvCtrl)]);
-            writer_.Key("form");
-            string("coil current");
+            writer_.RawMember(forms_.coilCurrent);
             writer_.RawKey(keys_.settings);
             writer_.StartObject();
-            for (const Assignment& assignment : coil.assignments) {
-                string(assignment.layout->setting.field);
-                writer_.StartObject();
-                writer_.Key("value");
-                writer_.Int(assignment.value);
-                writer_.EndObject();
-            }
+            for (const Assignment& assignment : coil.assignments)
+                writer_.RawMember(coilCurrentMember(assignment));
             writer_.EndObject();
             noteIgnoredBits(coil.word);
         }
@@ -594,18 +593,9 @@ class JsonDecodeWriter : public DecodeWriter {
         writer_.Key("reply");
         writer_.StartObject();
         writeWord(reply.word);
-        writer_.Key("rdsel");
-        if (reply.rdsel)
-            writer_.Int(*reply.rdsel);
-        else
-            writer_.Null();
-        writer_.Key("flags");
-        writer_.StartObject();
-        for (const ReplyFlag& flag : replyFlags()) {
-            string(flag.name);
-            writer_.Int(reply.raised(flag) ? 1 : 0);
-        }
-        writer_.EndObject();
+        writer_.RawMember(reply.rdsel ? rdsels_[static_cast<std::size_t>(*reply.rdsel)]
+                                      : unknownRdsel_);
+        writer_.RawMember(flagsMember(reply.word & 0xFF));
         writer_.Key("readout");
         writer_.StartObject();
         for (const ReadoutAssignment& value : reply.readout()) {
@@ -632,6 +622,41 @@ class JsonDecodeWriter : public DecodeWriter {
         writer_.EndObject();
     }
 
+    // "CA":{"value":248}, each made the first time it is written.
+    const std::string& coilCurrentMember(const Assignment& assignment) {
+        const std::span<const FieldLayout> layout = coilCurrentLayout();
+        const auto position = static_cast<std::size_t>(assignment.layout - layout.data());
+        coilCurrentMembers_.resize(layout.size());
+        const auto value = static_cast<std::size_t>(assignment.value);
+        std::vector<std::string>& members = coilCurrentMembers_[position];
+        if (members.size() <= value)
+            members.resize(value + 1);
+        if (members[value].empty())
+            members[value] = serializedMember(assignment.layout->setting.field, [&](auto& w) {
+                w.StartObject();
+                w.Key("value");
+                w.Int(assignment.value);
+                w.EndObject();
+            });
+        return members[value];
+    }
+
+    // "flags":{"SG":0,...} for a reply's bits 7..0, each made the first time
+    // it is written.
+    const std::string& flagsMember(std::uint32_t bits) {
+        std::string& member = flagMembers_[bits];
+        if (member.empty())
+            member = serializedMember("flags", [bits](auto& w) {
+                w.StartObject();
+                for (const ReplyFlag& flag : replyFlags()) {
+                    writeString(w, flag.name);
+                    w.Int(static_cast<int>(bits >> flag.bit & 1));
+                }
+                w.EndObject();
+            });
+        return member;
+    }
+
     void writeRegister(const DecodedRegister& datagram) {
         writer_.RawMember(registers_[static_cast<std::size_t>(datagram.id)]);
         writer_.RawKey(keys_.settings);
@@ -653,6 +678,21 @@ class JsonDecodeWriter : public DecodeWriter {
     std::array<std::string, AllRegisters.size()> registers_;
     std::array<std::string, 2> coilCurrent_;
     std::string coilCurrentNote_;
+    // The members of a capture's transfers, serialized once.
+    struct Forms {
+        std::string stepDirection =
+            serializedMember("form", [](auto& w) { writeString(w, "step/direction"); });
+        std::string coilCurrent =
+            serializedMember("form", [](auto& w) { writeString(w, "coil current"); });
+        std::string unknown = serializedMember("form", [](auto& w) { w.Null(); });
+    };
+    const Forms forms_;
+    std::string instanceMemberOf_; // the instance instanceMember_ names
+    std::string instanceMember_;
+    std::array<std::string, ReadoutSelections> rdsels_;
+    std::string unknownRdsel_ = serializedMember("rdsel", [](auto& w) { w.Null(); });
+    std::array<std::string, 256> flagMembers_;
+    std::vector<std::vector<std::string>> coilCurrentMembers_; // by position, then value
     rapidjson::StringBuffer buffer_;
     MemberWriter writer_;
 };
