@@ -101,6 +101,11 @@ class Decoding {
 
     // A capture's transfer, read in its chip's conversation.
     void decode(const CaptureTransfer& transfer) {
+        if (transfer.classlessWrite && !notedClassless_) [[unlikely]] {
+            notedClassless_ = true;
+            output_.flush();
+            noteAt(err_, transfer.place, ClasslessTransferNote);
+        }
         Chip& chip = chipOf(transfer.instance);
         DecodedTransfer decoded = chip.conversation.next(transfer.write, transfer.reply);
         std::optional<DecodedRegister> unknownForm;
@@ -183,6 +188,7 @@ class Decoding {
     std::vector<Chip> chips_;
     std::optional<SettingChanges> changes_;
     bool allDecoded_ = true;
+    bool notedClassless_ = false;
 };
 
 // An option's value that is one of a few numbers.

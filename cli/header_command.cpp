@@ -79,6 +79,14 @@ class LastWords {
         if (instance_ && transfer.instance != *instance_)
             return;
         seenInstance_ = true;
+        if (transfer.classlessWrite) {
+            // Said once; every such line leaves the header unwritten.
+            if (!refusedClassless_)
+                reportAt(err_, place, ClasslessTransferRefusal);
+            refusedClassless_ = true;
+            allRead_ = false;
+            return;
+        }
         if (transfer.write)
             takeWord(place, *transfer.write);
     }
@@ -107,6 +115,7 @@ class LastWords {
     bool seenInstance_ = false;
     std::array<std::optional<RegisterWord>, 5> words_{};
     bool allRead_ = true;
+    bool refusedClassless_ = false;
 };
 
 } // namespace

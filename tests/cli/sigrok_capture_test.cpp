@@ -2,6 +2,7 @@
 // SPI transfers of known datagrams, decoded by sigrok-cli's SPI decoder, its
 // lines piped into travix-datagram decode --json, every setting compared with
 // the register model's reading of the datagram sent.
+#include "model/capture_line.h"
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"
 #include "model/register_words.h"
@@ -145,7 +146,14 @@ TEST_P(SigrokCapture, DecodesEveryDatagramSentWithEverySetting) {
                                 << "\nits lines:\n"
                                 << contentOf(folder / "lines.txt")
                                 << "\ntravix-datagram: " << contentOf(folder / "tool.err");
-    EXPECT_EQ(contentOf(folder / "tool.err"), "");
+    // Transfers split into bytes come without class: decode takes them as
+    // MOSI and says so once.
+    const bool classlessBytes =
+        c.annotation == "mosi-transfer" && c.decoderOptions.find("wordsize") == std::string::npos;
+    EXPECT_EQ(contentOf(folder / "tool.err"),
+              classlessBytes ? "travix-datagram: standard input line 1: note: " +
+                                   std::string(travix::ClasslessTransferNote) + "\n"
+                             : "");
 
     std::vector<nlohmann::json> objects;
     std::istringstream lines(contentOf(folder / "decoded.json"));
