@@ -103,7 +103,30 @@ struct Tokens {
     std::uint32_t bytes = 0;   // the tokens joined as bytes, the last in the low bits
 };
 
+// The common transfer, "0F 22 E2": three or four bytes of two digits, one
+// space apart; nullopt for any other text, which the general loop reads.
+std::optional<Tokens> plainBytes(std::string_view text) {
+    text = trimmed(text);
+    if (text.size() != 8 && text.size() != 11)
+        return std::nullopt;
+    Tokens tokens;
+    for (std::size_t at = 0; at < text.size(); at += 3) {
+        if (at > 0 && text[at - 1] != ' ')
+            return std::nullopt;
+        const int high = hexDigitValue(text[at]);
+        const int low = hexDigitValue(text[at + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        tokens.bytes = tokens.bytes << 8 | static_cast<std::uint32_t>(high << 4 | low);
+        ++tokens.count;
+    }
+    tokens.first = text.substr(0, 2);
+    return tokens;
+}
+
 Tokens tokensOf(std::string_view text) {
+    if (const std::optional<Tokens> bytes = plainBytes(text))
+        return *bytes;
     Tokens tokens;
     for (std::size_t at = 0;;) {
         while (at < text.size() && isSpace(text[at]))
