@@ -37,18 +37,11 @@ std::size_t digitsFrom(std::string_view line, std::size_t at) {
     return at - start;
 }
 
-// The decimal digits from `at` and their number, read in one pass; the
-// number is meaningful for at most 19 digits.
-struct Decimal {
-    std::size_t digits = 0;
+std::uint64_t numberOf(std::string_view digits) {
     std::uint64_t value = 0;
-};
-
-Decimal decimalAt(std::string_view line, std::size_t at) {
-    Decimal decimal;
-    for (; at < line.size() && isDigit(line[at]); ++at, ++decimal.digits)
-        decimal.value = decimal.value * 10 + static_cast<std::uint64_t>(line[at] - '0');
-    return decimal;
+    for (const char c : digits)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
 }
 
 // The sample range "10-62 " that --protocol-decoder-samplenum and -l 4 put
@@ -56,15 +49,14 @@ Decimal decimalAt(std::string_view line, std::size_t at) {
 // Sample numbers beyond 19 digits are no sample range.
 std::pair<std::size_t, SampleRange> sampleRangeOf(std::string_view line) {
     constexpr std::size_t MostDigits = 19;
-    const Decimal first = decimalAt(line, 0);
-    if (first.digits == 0 || first.digits > MostDigits || first.digits == line.size() ||
-        line[first.digits] != '-')
+    const std::size_t first = digitsFrom(line, 0);
+    if (first == 0 || first > MostDigits || first == line.size() || line[first] != '-')
         return {0, {}};
-    const Decimal last = decimalAt(line, first.digits + 1);
-    const std::size_t end = first.digits + 1 + last.digits;
-    if (last.digits == 0 || last.digits > MostDigits || end == line.size() || line[end] != ' ')
+    const std::size_t last = digitsFrom(line, first + 1);
+    const std::size_t end = first + 1 + last;
+    if (last == 0 || last > MostDigits || end == line.size() || line[end] != ' ')
         return {0, {}};
-    return {end + 1, {first.value, last.value}};
+    return {end + 1, {numberOf(line.substr(0, first)), numberOf(line.substr(first + 1, last))}};
 }
 
 // The length of "spi-N:" at the start of `line`, or 0.
