@@ -122,6 +122,11 @@ class Decoding {
 
     // A capture's transfer, read in its chip's conversation.
     void decode(const CaptureTransfer& transfer) {
+        if (transfer.classlessWrite && !notedClassless_) [[unlikely]] {
+            notedClassless_ = true;
+            output_.flush();
+            noteAt(err_, transfer.place, ClasslessTransferNote);
+        }
         Chip& chip = chipOf(transfer.instance);
         DecodedTransfer decoded = chip.conversation.next(transfer.write, transfer.reply);
         // The write in the form the conversation has in effect; a refused one
@@ -241,6 +246,7 @@ class Decoding {
     std::optional<SettingChanges> changes_;
     bool strict_;
     bool allDecoded_ = true;
+    bool notedClassless_ = false;
 };
 
 // An option's value that is one of a few numbers.

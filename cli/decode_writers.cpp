@@ -126,17 +126,11 @@ class TextDecodeWriter : public DecodeWriter {
                        const std::optional<DecodedRegister>& unknownForm,
                        const std::optional<ReplyChange>& replyChange,
                        const RegisterChanges* writeChanges) override {
-        heading_.assign(transfer.instance);
-        if (transfer.samples) {
-            char digits[24];
-            heading_ += " samples ";
-            heading_.append(
-                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->first).ptr);
-            heading_ += '-';
-            heading_.append(
-                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->last).ptr);
-        }
-        heading_ += ": ";
+        // Lines without samples share their instance's heading: made once.
+        const bool sameHeading =
+            !transfer.samples && !headingHasSamples_ && headingInstance_ == transfer.instance;
+        if (!sameHeading)
+            makeHeading(transfer);
         if (decoded.write) {
             writeDecodedWrite(*decoded.write, unknownForm, heading_, writeChanges);
         } else {
@@ -160,6 +154,23 @@ class TextDecodeWriter : public DecodeWriter {
     }
 
   private:
+    // "spi-1 samples 10-62: "
+    void makeHeading(const CaptureTransfer& transfer) {
+        headingInstance_.assign(transfer.instance);
+        headingHasSamples_ = transfer.samples.has_value();
+        heading_.assign(transfer.instance);
+        if (transfer.samples) {
+            char digits[24];
+            heading_ += " samples ";
+            heading_.append(
+                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->first).ptr);
+            heading_ += '-';
+            heading_.append(
+                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->last).ptr);
+        }
+        heading_ += ": ";
+    }
+
     void startBlock() {
         if (!first_)
             out_.append("\n");
@@ -186,14 +197,31 @@ class TextDecodeWriter : public DecodeWriter {
         } else {
             const auto& coil = std::get<CoilCurrentDatagram>(write);
             startBlock();
-            out_.append(heading + hexText(coil.word) + ": DRVCTRL coil current\n");
+            out_.append(heading);
+            out_.append(hexText(coil.word));
+            out_.append(": DRVCTRL coil current\n");
             for (const Assignment& assignment : coil.assignments)
-                out_.append("  " + padded(assignment.layout->setting.field, FieldWidth) + ' ' +
-                            rightAligned(std::to_string(assignment.value), ValueWidth) + '\n');
+                out_.append(coilCurrentRow(assignment));
             if (coil.assignments.size() == 0)
                 noteLine("No setting changed.");
             noteIgnoredBits(coil.word);
         }
+    }
+
+    // "  CA       248\n", each made the first time it is printed: a quarter
+    // of a capture's writes may be in this form.
+    const std::string& coilCurrentRow(const Assignment& assignment) {
+        const std::span<const FieldLayout> layout = coilCurrentLayout();
+        const auto position = static_cast<std::size_t>(assignment.layout - layout.data());
+        coilCurrentRows_.resize(layout.size());
+        const auto value = static_cast<std::size_t>(assignment.value);
+        std::vector<std::string>& rows = coilCurrentRows_[position];
+        if (rows.size() <= value)
+            rows.resize(value + 1);
+        if (rows[value].empty())
+            rows[value] = "  " + padded(assignment.layout->setting.field, FieldWidth) + ' ' +
+                          rightAligned(std::to_string(assignment.value), ValueWidth) + '\n';
+        return rows[value];
     }
 
     // With `changes`, a changed setting's row shows its value before:
@@ -263,41 +291,47 @@ class TextDecodeWriter : public DecodeWriter {
                 rdsels[static_cast<std::size_t>(rdsel)] = "RDSEL " + std::to_string(rdsel) + " \"" +
                                                           std::string(readoutOf(rdsel).caption) +
                                                           "\"\n";
-            for (const ReplyFlag& flag : replyFlags())
+            for (const ReplyFlag& flag : replyFlags()) {
                 flags[flag.bit] = "    " + padded(flag.name, FieldWidth) + ' ' +
                                   std::string(flag.description) + '\n';
+                rose[flag.bit] =
+                    std::string(flag.name) + " rose (" + std::string(flag.description) + ")";
+                fell[flag.bit] =
+                    std::string(flag.name) + " fell (" + std::string(flag.description) + ")";
+            }
         }
         std::array<std::string, ReadoutSelections> rdsels;
         std::string unknownRdsel = "RDSEL not known: no readout\n";
         std::array<std::string, 8> flags;
+        std::array<std::string, 8> rose; // "OT rose (overtemperature shutdown)"
+        std::array<std::string, 8> fell;
     };
 
     // "  reply 0C3A51: OT rose (overtemperature shutdown), SG fell (...)", the
     // readout when it changed; "no flag or readout changed" when nothing did.
     void writeReplyChange(const DecodedReply& reply, const ReplyChange& change) {
-        std::string text = "  reply " + hexText(reply.word) + ":";
+        out_.append("  reply ");
+        out_.append(hexText(reply.word));
+        out_.append(":");
         bool any = false;
         for (const ReplyFlag& flag : replyFlags()) {
             const std::uint32_t bit = std::uint32_t{1} << flag.bit;
             if ((change.rose | change.fell) & bit) {
-                text += std::string(any ? "," : "") + " " + std::string(flag.name) +
-                        (change.rose & bit ? " rose (" : " fell (") +
-                        std::string(flag.description) + ")";
+                out_.append(any ? ", " : " ");
+                out_.append(change.rose & bit ? replyTexts_.rose[flag.bit]
+                                              : replyTexts_.fell[flag.bit]);
                 any = true;
             }
         }
         if (!any && !change.readoutChanged)
-            text += " no flag or readout changed";
-        text += '\n';
+            out_.append(" no flag or readout changed");
+        out_.append("\n");
         if (change.readoutChanged) {
             if (!reply.rdsel)
-                text += "    RDSEL not known: no readout\n";
+                out_.append("    RDSEL not known: no readout\n");
             for (const ReadoutAssignment& value : reply.readout())
-                text += "    " + padded(value.field->name, FieldWidth) + ' ' +
-                        rightAligned(std::to_string(value.value), ValueWidth) + "  " +
-                        std::string(value.field->description) + '\n';
+                appendReadoutRow(value);
         }
-        out_.append(text);
     }
 
     static constexpr std::size_t FieldWidth = 7;
@@ -342,6 +376,9 @@ class TextDecodeWriter : public DecodeWriter {
     PerSettingCode rows_;
     const ReplyTexts replyTexts_;
     std::string heading_; // of the transfer being written
+    std::string headingInstance_;
+    std::vector<std::vector<std::string>> coilCurrentRows_; // by position, then value
+    bool headingHasSamples_ = true;                         // no heading made yet
     bool first_ = true;
 };
 
@@ -410,6 +447,9 @@ class JsonDecodeWriter : public DecodeWriter {
         coilCurrent_[1] = serializedMember("coilCurrent", [](auto& w) { w.Bool(true); });
         coilCurrentNote_ =
             serializedMember("note", [](auto& w) { writeString(w, CoilCurrentNote); });
+        for (int rdsel = 0; rdsel < ReadoutSelections; ++rdsel)
+            rdsels_[static_cast<std::size_t>(rdsel)] =
+                serializedMember("rdsel", [rdsel](auto& w) { w.Int(rdsel); });
     }
 
     void write(const InputPlace& place, const DecodeResult& result) override {
@@ -451,8 +491,12 @@ class JsonDecodeWriter : public DecodeWriter {
                        const std::optional<ReplyChange>& replyChange,
                        const RegisterChanges* writeChanges) override {
         start(transfer.place);
-        writer_.Key("instance");
-        string(transfer.instance);
+        if (instanceMemberOf_ != transfer.instance) {
+            instanceMemberOf_ = transfer.instance;
+            instanceMember_ =
+                serializedMember("instance", [&](auto& w) { writeString(w, transfer.instance); });
+        }
+        writer_.RawMember(instanceMember_);
         if (transfer.samples) {
             writer_.Key("samples");
             writer_.StartArray();
@@ -558,8 +602,7 @@ class JsonDecodeWriter : public DecodeWriter {
             writeWord(datagram->word);
             if (datagram->id == RegisterId::DrvCtrl) {
                 writer_.RawMember(registers_[static_cast<std::size_t>(datagram->id)]);
-                writer_.Key("form");
-                string("step/direction");
+                writer_.RawMember(forms_.stepDirection);
                 writeSettings(*datagram, changes);
             } else {
                 writeRegister(*datagram, changes);
@@ -568,24 +611,17 @@ class JsonDecodeWriter : public DecodeWriter {
         } else if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&write)) {
             writeWord(unknown->word);
             writeRegister(*unknownForm, changes);
-            writer_.Key("form");
-            writer_.Null();
+            writer_.RawMember(forms_.unknown);
             noteIgnoredBits(unknown->word);
         } else {
             const auto& coil = std::get<CoilCurrentDatagram>(write);
             writeWord(coil.word);
             writer_.RawMember(registers_[static_cast<std::size_t>(RegisterId::DrvCtrl)]);
-            writer_.Key("form");
-            string("coil current");
+            writer_.RawMember(forms_.coilCurrent);
             writer_.RawKey(keys_.settings);
             writer_.StartObject();
-            for (const Assignment& assignment : coil.assignments) {
-                string(assignment.layout->setting.field);
-                writer_.StartObject();
-                writer_.Key("value");
-                writer_.Int(assignment.value);
-                writer_.EndObject();
-            }
+            for (const Assignment& assignment : coil.assignments)
+                writer_.RawMember(coilCurrentMember(assignment));
             writer_.EndObject();
             noteIgnoredBits(coil.word);
         }
@@ -595,18 +631,9 @@ class JsonDecodeWriter : public DecodeWriter {
         writer_.Key("reply");
         writer_.StartObject();
         writeWord(reply.word);
-        writer_.Key("rdsel");
-        if (reply.rdsel)
-            writer_.Int(*reply.rdsel);
-        else
-            writer_.Null();
-        writer_.Key("flags");
-        writer_.StartObject();
-        for (const ReplyFlag& flag : replyFlags()) {
-            string(flag.name);
-            writer_.Int(reply.raised(flag) ? 1 : 0);
-        }
-        writer_.EndObject();
+        writer_.RawMember(reply.rdsel ? rdsels_[static_cast<std::size_t>(*reply.rdsel)]
+                                      : unknownRdsel_);
+        writer_.RawMember(flagsMember(reply.word & 0xFF));
         writer_.Key("readout");
         writer_.StartObject();
         for (const ReadoutAssignment& value : reply.readout()) {
@@ -631,6 +658,41 @@ class JsonDecodeWriter : public DecodeWriter {
             writer_.EndObject();
         }
         writer_.EndObject();
+    }
+
+    // "CA":{"value":248}, each made the first time it is written.
+    const std::string& coilCurrentMember(const Assignment& assignment) {
+        const std::span<const FieldLayout> layout = coilCurrentLayout();
+        const auto position = static_cast<std::size_t>(assignment.layout - layout.data());
+        coilCurrentMembers_.resize(layout.size());
+        const auto value = static_cast<std::size_t>(assignment.value);
+        std::vector<std::string>& members = coilCurrentMembers_[position];
+        if (members.size() <= value)
+            members.resize(value + 1);
+        if (members[value].empty())
+            members[value] = serializedMember(assignment.layout->setting.field, [&](auto& w) {
+                w.StartObject();
+                w.Key("value");
+                w.Int(assignment.value);
+                w.EndObject();
+            });
+        return members[value];
+    }
+
+    // "flags":{"SG":0,...} for a reply's bits 7..0, each made the first time
+    // it is written.
+    const std::string& flagsMember(std::uint32_t bits) {
+        std::string& member = flagMembers_[bits];
+        if (member.empty())
+            member = serializedMember("flags", [bits](auto& w) {
+                w.StartObject();
+                for (const ReplyFlag& flag : replyFlags()) {
+                    writeString(w, flag.name);
+                    w.Int(static_cast<int>(bits >> flag.bit & 1));
+                }
+                w.EndObject();
+            });
+        return member;
     }
 
     void writeRegister(const DecodedRegister& datagram, const RegisterChanges* changes = nullptr) {
@@ -680,6 +742,21 @@ class JsonDecodeWriter : public DecodeWriter {
     std::array<std::string, AllRegisters.size()> registers_;
     std::array<std::string, 2> coilCurrent_;
     std::string coilCurrentNote_;
+    // The members of a capture's transfers, serialized once.
+    struct Forms {
+        std::string stepDirection =
+            serializedMember("form", [](auto& w) { writeString(w, "step/direction"); });
+        std::string coilCurrent =
+            serializedMember("form", [](auto& w) { writeString(w, "coil current"); });
+        std::string unknown = serializedMember("form", [](auto& w) { w.Null(); });
+    };
+    const Forms forms_;
+    std::string instanceMemberOf_; // the instance instanceMember_ names
+    std::string instanceMember_;
+    std::array<std::string, ReadoutSelections> rdsels_;
+    std::string unknownRdsel_ = serializedMember("rdsel", [](auto& w) { w.Null(); });
+    std::array<std::string, 256> flagMembers_;
+    std::vector<std::vector<std::string>> coilCurrentMembers_; // by position, then value
     rapidjson::StringBuffer buffer_;
     MemberWriter writer_;
 };

@@ -100,6 +100,14 @@ class LastWords {
         if (instance_ && transfer.instance != *instance_)
             return;
         seenInstance_ = true;
+        if (transfer.classlessWrite) {
+            // Said once; every such line leaves the header unwritten.
+            if (!refusedClassless_)
+                reportAt(err_, place, ClasslessTransferRefusal);
+            refusedClassless_ = true;
+            allRead_ = false;
+            return;
+        }
         if (transfer.write)
             takeWord(place, *transfer.write);
     }
@@ -130,6 +138,7 @@ class LastWords {
     std::array<std::optional<RegisterWord>, 5> words_{};
     std::array<std::string, 5> places_;
     bool allRead_ = true;
+    bool refusedClassless_ = false;
 };
 
 } // namespace

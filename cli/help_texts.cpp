@@ -278,6 +278,10 @@ A line of standard input may also be:
   more than 32 bits, or of two bytes (a 20-bit transfer cut into bytes loses
   its last bits: decode it with wordsize=20), does not parse. Give sigrok-cli
   one annotation class: with all of them (-A spi) every bit is a line.
+  A transfer line without class is read as a MOSI write, with a note at the
+  first: sigrok-cli prints MISO lines alike, so header and encode --from-file
+  refuse such lines. For lines the tool can be sure of, run
+  sigrok-cli -l 4 ... -A spi=mosi-transfer 2>/dev/null (or with both classes).
 
 For each datagram it prints the register and every setting the datagram gives:
 field, control, value (as encode reads it back: #N for a list whose captions
@@ -390,7 +394,8 @@ given, none of the step/direction form in the same call.
 --from-file FILE
                 the same for each datagram line of FILE ("-" for standard
                 input), in any form decode reads (a register file, a
-                capture); the last word of a register counts.
+                capture); the last word of a register counts. Transfer
+                lines without class, which may be replies, are refused.
 REGISTER        DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF (or SGSCONF) or DRVCONF,
                 in any case.
 SETTING         the field name (MRES, TOFF, SGT, ...) or the window's control
@@ -467,6 +472,8 @@ A line that does not parse, a word that selects no register or a register
 without a word is reported on standard error, and nothing is printed. A
 capture's replies are no words of the firmware and are skipped; a capture of
 several chips (spi-1, spi-2) needs --instance NAME, the chip whose words count.
+Transfer lines without class may be replies and are refused: give header the
+lines of sigrok-cli -l 4 ... -A spi=mosi-transfer 2>/dev/null.
 
 Exit status: 0 success; 1 a bad line, a register without a word or, with
 --strict, a dangerous word; 2 a mistake on the command line; 4 an input

@@ -70,12 +70,21 @@ class StartingWords {
     bool loadLines(std::streambuf& source, std::string_view name) {
         DatagramReader reader(InputForm::DatagramLines);
         bool allLoaded = true;
+        bool refusedClassless = false;
         const auto refuse = [&](const InputPlace& place, std::string_view message) {
             reportAt(err_, place, message);
             allLoaded = false;
         };
         const auto take = [&](const InputPlace& place, const PairedReading& paired) {
             if (const auto* transfer = std::get_if<CaptureTransfer>(&paired)) {
+                // Said once; every such line leaves the word unwritten.
+                if (transfer->classlessWrite) {
+                    if (!refusedClassless)
+                        refuse(place, ClasslessTransferRefusal);
+                    refusedClassless = true;
+                    allLoaded = false;
+                    return;
+                }
                 // A capture's replies are the chip's, not words to compose from.
                 if (transfer->write && !load(place, *transfer->write))
                     refuse(place, hexText(*transfer->write) + " selects no register");

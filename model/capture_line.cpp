@@ -95,7 +95,30 @@ struct Tokens {
     std::uint32_t bytes = 0;   // the tokens joined as bytes, the last in the low bits
 };
 
+// The common transfer, "0F 22 E2": three or four bytes of two digits, one
+// space apart; nullopt for any other text, which the general loop reads.
+std::optional<Tokens> plainBytes(std::string_view text) {
+    text = trimmed(text);
+    if (text.size() != 8 && text.size() != 11)
+        return std::nullopt;
+    Tokens tokens;
+    for (std::size_t at = 0; at < text.size(); at += 3) {
+        if (at > 0 && text[at - 1] != ' ')
+            return std::nullopt;
+        const int high = hexDigitValue(text[at]);
+        const int low = hexDigitValue(text[at + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        tokens.bytes = tokens.bytes << 8 | static_cast<std::uint32_t>(high << 4 | low);
+        ++tokens.count;
+    }
+    tokens.first = text.substr(0, 2);
+    return tokens;
+}
+
 Tokens tokensOf(std::string_view text) {
+    if (const std::optional<Tokens> bytes = plainBytes(text))
+        return *bytes;
     Tokens tokens;
     for (std::size_t at = 0;;) {
         while (at < text.size() && isSpace(text[at]))
@@ -135,32 +158,45 @@ std::optional<CaptureError> transferError(const Tokens& tokens) {
     return std::nullopt;
 }
 
+// The quoted text after a data class's colon: sets the line's direction and
+// unit and gives the text in the quotes.
+std::variant<std::string_view, CaptureError> quotedText(std::string_view afterColon,
+                                                        const AnnotationClass* found,
+                                                        std::string_view prefix,
+                                                        CaptureLine& line) {
+    line.direction = found->direction;
+    line.unit = found->unit;
+    const std::string_view text = trimmed(afterColon);
+    // The first text of the annotation; the spi decoder gives its data one.
+    const std::size_t close = text.find('"', 1);
+    if (text.size() < 2 || text.front() != '"' || close == std::string_view::npos)
+        return CaptureError{"the text of " + quoted(found->name) + " after " + quoted(prefix) +
+                            " is not in quotes"};
+    return text.substr(1, close - 1);
+}
+
 // The class and the quoted text that -l 4 prints, "mosi-transfer: \"08 01 80\"":
 // sets the line's direction and unit and gives the text in the quotes, or why
 // the line holds no data; nullopt when `rest` starts with no class.
 std::optional<std::variant<std::string_view, CaptureError>>
 classifiedText(std::string_view rest, std::string_view prefix, CaptureLine& line) {
+    // The classes as the spi decoder prints them, matched whole first: a
+    // capture is millions of such lines.
+    const auto* found = std::find_if(
+        std::begin(DataClasses), std::end(DataClasses), [rest](const AnnotationClass& c) {
+            return rest.size() > c.name.size() && rest[c.name.size()] == ':' &&
+                   rest.starts_with(c.name);
+        });
+    if (found != std::end(DataClasses))
+        return quotedText(rest.substr(found->name.size() + 1), found, prefix, line);
     // A class name is one word ending in a colon; a byte never holds one.
     std::size_t colon = 0;
     while (colon < rest.size() && rest[colon] != ':' && !isSpace(rest[colon]) && rest[colon] != '"')
         ++colon;
     if (colon == 0 || colon == rest.size() || rest[colon] != ':')
         return std::nullopt;
-    const std::string_view name = rest.substr(0, colon);
-    const auto* found = std::find_if(std::begin(DataClasses), std::end(DataClasses),
-                                     [name](const AnnotationClass& c) { return c.name == name; });
-    if (found == std::end(DataClasses))
-        return CaptureError{"the spi decoder's class " + quoted(name) + " holds no datagram; " +
-                            std::string(UnambiguousCaptureOptions)};
-    line.direction = found->direction;
-    line.unit = found->unit;
-    const std::string_view text = trimmed(rest.substr(colon + 1));
-    // The first text of the annotation; the spi decoder gives its data one.
-    const std::size_t close = text.find('"', 1);
-    if (text.size() < 2 || text.front() != '"' || close == std::string_view::npos)
-        return CaptureError{"the text of " + quoted(name) + " after " + quoted(prefix) +
-                            " is not in quotes"};
-    return text.substr(1, close - 1);
+    return CaptureError{"the spi decoder's class " + quoted(rest.substr(0, colon)) +
+                        " holds no datagram; " + std::string(UnambiguousCaptureOptions)};
 }
 
 } // namespace

@@ -66,4 +66,18 @@ inline constexpr std::string_view UnambiguousCaptureOptions =
     "run sigrok-cli with -l 4 -A spi=mosi-transfer:miso-transfer 2>/dev/null (and the spi "
     "decoder's wordsize=20 for 20-bit frames)";
 
+// Why a transfer line without class ("spi-1: 0C 3A 51") is no write a header
+// or an encoding may take: sigrok-cli prints a MISO transfer line alike.
+inline constexpr std::string_view ClasslessTransferRefusal =
+    "a transfer line without class may be the chip's reply (MISO) as well as a write (MOSI): "
+    "sigrok-cli prints both alike; run sigrok-cli -l 4 ... -A spi=mosi-transfer 2>/dev/null "
+    "(or -A spi=mosi-transfer:miso-transfer) so that every line names its class";
+
+// What decode says once, at the first such line: it reads them as writes, as
+// a pipeline of -A spi=mosi-transfer expects.
+inline constexpr std::string_view ClasslessTransferNote =
+    "transfer lines without class are taken as MOSI transfers (writes), though sigrok-cli "
+    "prints MISO ones alike; for lines the tool can be sure of, run sigrok-cli -l 4 ... "
+    "-A spi=mosi-transfer 2>/dev/null (or -A spi=mosi-transfer:miso-transfer)";
+
 } // namespace travix

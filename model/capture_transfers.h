@@ -20,6 +20,9 @@ struct CaptureTransfer {
     std::optional<SampleRange> samples;
     std::optional<std::uint32_t> write; // the datagram shifted in
     std::optional<std::uint32_t> reply; // bits 19..0 shifted out
+    // The write is a transfer line without class, taken as MOSI: sure for
+    // decode's reading, not for a header or an encoding.
+    bool classlessWrite = false;
 };
 
 // What comes out of the pairing: a transfer, or a line's own reading (which is
@@ -68,9 +71,10 @@ class TransferPairing {
         }
         finish(emit);
         CaptureTransfer transfer{place, std::string(facts->instance), facts->samples, {}, {}};
-        if (datagram)
+        if (datagram) {
             transfer.write = datagram->datagram.word;
-        else
+            transfer.classlessWrite = facts->classlessTransfer;
+        } else
             transfer.reply = reply->reply;
         // A write whose line names MOSI ends its transfer: its reply came first.
         if (!facts->samples || (datagram && facts->directionNamed)) {

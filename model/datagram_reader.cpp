@@ -306,7 +306,8 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
     if (classless && instance.everyLevel)
         return refuse("sigrok-cli without -A prints every bit, word and transfer of both MOSI "
                       "and MISO alike, so no line of it can be told for a datagram");
-    const CaptureFacts facts{line.instance, line.samples, line.direction == CaptureDirection::Mosi};
+    const CaptureFacts facts{line.instance, line.samples, line.direction == CaptureDirection::Mosi,
+                             classless && !oneWord};
     if (line.direction != CaptureDirection::Miso)
         return LineDatagram{{line.value, ReadingNote::None}, text, std::nullopt, facts};
     std::optional<int> frameBits;

@@ -45,6 +45,8 @@ struct CaptureFacts {
     // The line's class names MOSI; without class a line is taken as MOSI, as
     // sigrok-cli prints it for -A spi=mosi-transfer or -A spi=mosi-data.
     bool directionNamed = false;
+    // A transfer line without class: MOSI is taken, but MISO prints alike.
+    bool classlessTransfer = false;
 };
 
 struct LineDatagram {

@@ -1,6 +1,7 @@
 #include "model/input_lines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace travix {
@@ -29,6 +30,8 @@ bool LineReader::refill() {
         block_.data(), static_cast<std::streamsize>(std::min(available, block_.size())));
     position_ = block_.data();
     end_ = block_.data() + count;
+    nextLineFeed_ = nullptr;
+    nextReturn_ = nullptr;
     if (!started_) {
         started_ = true;
         if (std::string_view(position_, static_cast<std::size_t>(count)).starts_with(ByteOrderMark))
@@ -42,6 +45,21 @@ void LineReader::keep(const char* begin, const char* end) {
     const std::size_t room = maxLength_ - std::min(maxLength_, partial_.size());
     partial_.append(begin, std::min(size, room));
     partialLength_ += size;
+}
+
+// The next LF or CR from position_, end_ for none: each found with memchr
+// and kept until passed, so a block is searched once for each whatever its
+// line ends (a file of CR-only lines has no LF at all).
+const char* LineReader::lineEnd() {
+    const auto find = [this](const char*& cached, char c) {
+        if (cached == nullptr || cached < position_) {
+            const void* found =
+                std::memchr(position_, c, static_cast<std::size_t>(end_ - position_));
+            cached = found ? static_cast<const char*>(found) : end_;
+        }
+        return cached;
+    };
+    return std::min(find(nextLineFeed_, '\n'), find(nextReturn_, '\r'));
 }
 
 bool LineReader::next(InputLine& line) {
@@ -61,8 +79,7 @@ bool LineReader::next(InputLine& line) {
                 continue;
             }
         }
-        const char* stop =
-            std::find_if(position_, end_, [](char c) { return c == '\n' || c == '\r'; });
+        const char* stop = lineEnd();
         if (skippingCut_) {
             position_ = stop == end_ ? end_ : stop + 1;
             if (stop != end_) {

@@ -42,6 +42,7 @@ class LineReader {
   private:
     bool refill();
     void keep(const char* begin, const char* end);
+    const char* lineEnd();
 
     std::streambuf& source_;
     std::size_t maxLength_;
@@ -49,7 +50,9 @@ class LineReader {
     std::vector<char> block_;
     const char* position_ = nullptr;
     const char* end_ = nullptr;
-    std::string partial_; // the start of a line that runs past the block
+    const char* nextLineFeed_ = nullptr; // the next LF at or after position_, or end_
+    const char* nextReturn_ = nullptr;   // likewise the next CR
+    std::string partial_;                // the start of a line that runs past the block
     std::size_t partialLength_ = 0;
     std::size_t number_ = 0;
     bool started_ = false;

@@ -27,6 +27,8 @@ struct LineFormCase {
     const char* name;
     std::string line;
     std::string datagram; // as decode prints it
+    // A transfer line without class: read as MOSI, with the note that says so.
+    bool takenAsMosi = false;
 };
 
 // Test listings name the case rather than dump its bytes.
@@ -38,7 +40,10 @@ class DecodeLineForm : public testing::TestWithParam<LineFormCase> {};
 
 TEST_P(DecodeLineForm, GivesTheDatagramOfTheLine) {
     const ToolRun run = runTool({"decode", "--json"}, GetParam().line + "\n");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, GetParam().takenAsMosi
+                           ? "travix-datagram: standard input line 1: note: " +
+                                 std::string(travix::ClasslessTransferNote) + "\n"
+                           : "");
     EXPECT_EQ(run.status, 0);
     const std::vector<nlohmann::json> objects = jsonLines(run.out);
     ASSERT_EQ(objects.size(), 1u) << run.out;
@@ -49,15 +54,17 @@ TEST_P(DecodeLineForm, GivesTheDatagramOfTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, DecodeLineForm,
     testing::Values(
-        LineFormCase{"Transfer_of_three_bytes", "spi-1: 08 01 80", "080180"},
-        LineFormCase{"Transfer_of_four_bytes_keeps_bits_31_to_20", "spi-1: FF F8 01 80",
-                     "FFF80180"},
-        LineFormCase{"Transfer_in_lower_case_of_another_instance", "spi-12: 0c 7f 1f", "0C7F1F"},
-        LineFormCase{"Transfer_with_one_digit_bytes", "spi-1: 0 0 8", "000008"},
+        LineFormCase{"Transfer_of_three_bytes", "spi-1: 08 01 80", "080180", true},
+        LineFormCase{"Transfer_of_four_bytes_keeps_bits_31_to_20", "spi-1: FF F8 01 80", "FFF80180",
+                     true},
+        LineFormCase{"Transfer_in_lower_case_of_another_instance", "spi-12: 0c 7f 1f", "0C7F1F",
+                     true},
+        LineFormCase{"Transfer_with_one_digit_bytes", "spi-1: 0 0 8", "000008", true},
         LineFormCase{"Word_of_twenty_bits", "spi-1: 80180", "080180"},
         LineFormCase{"Word_of_thirty_two_bits", "spi-1: FFF80180", "FFF80180"},
-        LineFormCase{"Capture_line_with_white_space_around", "  spi-1:  08 01 80\r", "080180"},
-        LineFormCase{"Capture_line_with_its_samples", "10-62 spi-1: 08 01 80", "080180"},
+        LineFormCase{"Capture_line_with_white_space_around", "  spi-1:  08 01 80\r", "080180",
+                     true},
+        LineFormCase{"Capture_line_with_its_samples", "10-62 spi-1: 08 01 80", "080180", true},
         LineFormCase{"Register_file_line", "CHOPCONF 080180", "080180"},
         LineFormCase{"Register_file_line_any_case_with_0x_and_comment",
                      "sgcsconf\t0x0C7F1F  # SFILT=0 SGT=-1 CS=31", "0C7F1F"},

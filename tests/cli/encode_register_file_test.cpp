@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterFileCase{
             "Capture_lines_as_starting_words",
             {"--from-file", "-", "DRVCTRL"},
-            "spi-1: 00 00 04\nspi-1: 00 02 04\n",
+            "10-62 spi-1: mosi-transfer: \"00 00 04\"\n"
+            "70-122 spi-1: mosi-transfer: \"00 02 04\"\n",
             fileOf({0x00204, std::nullopt, std::nullopt, std::nullopt, std::nullopt})}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -21,11 +21,11 @@ const std::string MixedInput = "# Travix register file\n"
                                "DRVCTRL  000008  # INTPOL=0 DEDGE=0 MRES=\"Fullstep\"\n"
                                "CHOPCONF 080180\n"
                                "RSENSE   0.33\n"
-                               "spi-1: 0A 82 02\n"
-                               "spi-1: 0C 7F 1F\n"
+                               "10-62 spi-1: mosi-transfer: \"0A 82 02\"\n"
+                               "70-122 spi-1: mosi-transfer: \"0C 7F 1F\"\n"
                                "spi-1: EF040\n"
                                "0x94557\n"
-                               "spi-1: 00 02 04\n";
+                               "130-182 spi-1: mosi-transfer: \"00 02 04\"\n";
 
 const std::array<travix::RegisterWord, 5> MixedWords{0x00204, 0x94557, 0xA8202, 0xC7F1F, 0xEF040};
 

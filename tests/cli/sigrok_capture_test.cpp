@@ -2,6 +2,7 @@
 // SPI transfers of known datagrams, decoded by sigrok-cli's SPI decoder, its
 // lines piped into travix-datagram decode --json, every setting compared with
 // the register model's reading of the datagram sent.
+#include "model/capture_line.h"
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"
 #include "model/register_words.h"
@@ -146,9 +147,14 @@ TEST_P(SigrokCapture, DecodesEveryDatagramSentWithEverySetting) {
                                 << "\nits lines:\n"
                                 << contentOf(folder / "lines.txt")
                                 << "\ntravix-datagram: " << contentOf(folder / "tool.err");
-    // Only the notes on the bits that no setting holds, which the all-ones
-    // words carry.
-    std::string notes;
+    // Transfers split into bytes come without class: decode takes them as
+    // MOSI and says so once. Then only the notes on the bits that no setting
+    // holds, which the all-ones words carry.
+    const bool classlessBytes =
+        c.annotation == "mosi-transfer" && c.decoderOptions.find("wordsize") == std::string::npos;
+    std::string notes = classlessBytes ? "travix-datagram: standard input line 1: note: " +
+                                             std::string(travix::ClasslessTransferNote) + "\n"
+                                       : "";
     for (std::size_t i = 0; i < Datagrams.size(); ++i)
         for (const travix::WordWarning& warning : travix::wordWarnings(Datagrams[i], std::nullopt))
             if (warning.kind == travix::WordWarningKind::BitsOfNoSetting)

@@ -341,6 +341,52 @@ TEST_P(SigrokRefusedStreams, NeverDecodeAReplyAsAWriteAndLeaveNothingInAHeader) 
     EXPECT_EQ(encoded.out, "");
 }
 
+// sigrok-cli without -l 4 prints a transfer's MISO line as it prints its MOSI
+// line, "spi-1: 0C 3A 51", MISO first. decode keeps reading such lines as
+// writes (pipelines of -A spi=mosi-transfer rely on it) and says so once; a
+// header or an encoding never takes them.
+class SigrokClasslessTransfers : public SigrokConversation,
+                                 public testing::WithParamInterface<std::string> {};
+
+TEST_P(SigrokClasslessTransfers, AreTakenAsWritesByDecodeAloneAndSaidSoOnce) {
+    std::vector<Transfer> transfers;
+    for (const std::uint32_t datagram : {0x00204u, 0x80184u, 0xA8202u, 0xC000Fu, 0xEF040u})
+        transfers.push_back(frame(datagram, 0x0C3A5, 24));
+    const std::string vcd = spi_vcd::vcdOf(transfers, 24, spi_vcd::Mode0);
+    const std::string decoders = "-P spi:clk=clk:mosi=mosi:miso=miso:cs=cs";
+    const std::string note = "travix-datagram: standard input line 1: note: " +
+                             std::string(travix::ClasslessTransferNote) + "\n";
+
+    const PipelineRun decoded = pipe(vcd, decoders, GetParam(), "decode --json");
+    EXPECT_EQ(decoded.status, 0) << decoded.err;
+    // The note first and once; the replies read as writes may carry notes of
+    // their own (bits no setting holds), which is what the note warns of.
+    EXPECT_EQ(decoded.err.substr(0, note.size()), note);
+    EXPECT_EQ(decoded.err.find(travix::ClasslessTransferNote, note.size()), std::string::npos);
+    EXPECT_FALSE(decoded.objects().empty()) << decoded.lines;
+    for (const nlohmann::json& object : decoded.objects())
+        EXPECT_TRUE(object.contains("datagram")) << object.dump();
+
+    const std::string refusal =
+        "travix-datagram: standard input line 1: " + std::string(travix::ClasslessTransferRefusal) +
+        "\n";
+    const PipelineRun header = pipe(vcd, decoders, GetParam(), "header");
+    EXPECT_EQ(header.status, 1);
+    EXPECT_EQ(header.out, "");
+    EXPECT_EQ(header.err, refusal);
+    const PipelineRun encoded = pipe(vcd, decoders, GetParam(), "encode --from-file -");
+    EXPECT_EQ(encoded.status, 1);
+    EXPECT_EQ(encoded.out, "");
+    EXPECT_EQ(encoded.err, refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, SigrokClasslessTransfers,
+                         testing::Values(std::string(BothDirections), "-A spi=mosi-transfer"),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("Both_directions")
+                                                    : std::string("Mosi_only");
+                         });
+
 const std::string Options(travix::UnambiguousCaptureOptions);
 
 INSTANTIATE_TEST_SUITE_P(
