@@ -122,21 +122,9 @@ ExitStatus forward(const CommandLine& commandLine, double ohms, std::ostream& ou
 // given; nullopt after a bad line of a --from-file.
 std::optional<RegisterValues> configuration(const CommandLine& commandLine, std::istream& in,
                                             std::ostream& err) {
-    if (std::count_if(commandLine.repeated().begin(), commandLine.repeated().end(),
-                      [](const OptionValue& o) {
-                          return o.option == "--from-file" && o.value == StandardInputOperand;
-                      }) > 1)
-        throw UsageError("standard input (-) can be read only once");
     RegisterValues values;
     StartingWords starting(values, err);
-    bool allLoaded = true;
-    std::size_t fromNumber = 0;
-    for (const OptionValue& option : commandLine.repeated()) {
-        if (option.option == "--from")
-            starting.loadOperand(option.value, ++fromNumber);
-        else
-            allLoaded &= starting.loadFile(option.value, in);
-    }
+    const bool allLoaded = starting.loadAll(commandLine, in);
     if (!allLoaded)
         return std::nullopt;
     return values;

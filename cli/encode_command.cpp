@@ -113,22 +113,10 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
     std::vector<SettingAssignment> given;
     for (std::size_t i = firstSetting; i < operands.size(); ++i)
         given.push_back(only ? parseAssignment(*only, operands[i]) : parseAssignment(operands[i]));
-    if (std::count_if(commandLine.repeated().begin(), commandLine.repeated().end(),
-                      [](const OptionValue& o) {
-                          return o.option == "--from-file" && o.value == StandardInputOperand;
-                      }) > 1)
-        throw UsageError("standard input (-) can be read only once");
 
     RegisterValues values;
     StartingWords starting(values, err);
-    bool allLoaded = true;
-    std::size_t fromNumber = 0;
-    for (const OptionValue& option : commandLine.repeated()) {
-        if (option.option == "--from")
-            starting.loadOperand(option.value, ++fromNumber);
-        else
-            allLoaded &= starting.loadFile(option.value, in);
-    }
+    const bool allLoaded = starting.loadAll(commandLine, in);
     if (!allLoaded)
         return ExitStatus::Failure;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/fd_streams.h"
 #include "cli/input.h"
@@ -9,6 +10,7 @@
 #include "model/page_word.h"
 #include "model/text_rules.h"
 
+#include <algorithm>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -48,6 +50,26 @@ class StartingWords {
             return loadLines(*in.rdbuf(), StandardInputName);
         FdReadBuffer file{std::string(path)};
         return loadLines(file, fileSourceName(path));
+    }
+
+    // Every --from and --from-file of the command line, in the order given;
+    // false after a bad line of a --from-file (each is reported). Standard
+    // input named twice is a UsageError.
+    bool loadAll(const CommandLine& commandLine, std::istream& in) {
+        if (std::count_if(commandLine.repeated().begin(), commandLine.repeated().end(),
+                          [](const OptionValue& o) {
+                              return o.option == "--from-file" && o.value == StandardInputOperand;
+                          }) > 1)
+            throw UsageError("standard input (-) can be read only once");
+        bool allLoaded = true;
+        std::size_t fromNumber = 0;
+        for (const OptionValue& option : commandLine.repeated()) {
+            if (option.option == "--from")
+                loadOperand(option.value, ++fromNumber);
+            else if (option.option == "--from-file")
+                allLoaded &= loadFile(option.value, in);
+        }
+        return allLoaded;
     }
 
     // The last RSENSE that a file gave.
