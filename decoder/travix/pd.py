@@ -24,6 +24,13 @@
 
 # The mechanism only: every layout, caption, flag and readout comes from the
 # generated module `tables`, written from the register model at build time.
+#
+# A transfer's bits are kept as the spi decoder sends them, last bit first,
+# its words joined last word first: bit b of a datagram (0 its lowest, the
+# last clocked) is then item b of the MOSI bits, and bit b of a reply item
+# b of the MISO bits from the 20th-last on. Every text is made at start-up
+# and every field is one look-up, so a transfer costs little beside the
+# annotations themselves.
 
 from operator import itemgetter
 import sigrokdecode as srd
@@ -47,22 +54,31 @@ BIT = itemgetter(0)
 DIGITS = bytes.maketrans(b'\x00\x01', b'01')
 
 def value_of(bits):
-    '''The number the bits [bit, ss, es] make in clock order, first bit on top.'''
-    # In C throughout: the bits as bytes 0 and 1, then as the digits of a
-    # binary number. A bit other than 0 or 1 makes int() raise.
-    return int(bytes(map(BIT, bits)).translate(DIGITS), 2)
+    '''The number the bits [bit, ss, es] make, the last bit first.'''
+    # In C throughout: the bits as bytes 0 and 1, turned first bit first,
+    # then read as the digits of a binary number. A bit other than 0 or 1
+    # makes int() raise.
+    return int(bytes(map(BIT, bits))[::-1].translate(DIGITS), 2)
 
 def code_of(pieces, word):
     code = 0
-    for lsb, mask, code_lsb, _, _ in pieces:
-        code |= ((word >> lsb) & mask) << code_lsb
+    for lsb, width, code_lsb in pieces:
+        code |= ((word >> lsb) & ((1 << width) - 1)) << code_lsb
     return code
 
-def prepared_pieces(pieces):
-    # (word lsb, mask, code lsb, offset of its top bit, offset of its bottom
-    # bit), the offsets counted in clock order from the unit's first bit.
-    return tuple((lsb, (1 << width) - 1, code_lsb, TOP - (lsb + width - 1), TOP - lsb)
-                 for lsb, width, code_lsb in pieces)
+def by_bits(pieces, values):
+    '''(lsb, mask, table): table[(word >> lsb) & mask] is values[code of
+    the pieces in word], so that a code in pieces apart is one look-up too.'''
+    lsb = min(piece[0] for piece in pieces)
+    width = max(piece[0] + piece[1] for piece in pieces) - lsb
+    if len(pieces) == 1 and not pieces[0][2]:
+        return lsb, (1 << width) - 1, tuple(values)
+    return lsb, (1 << width) - 1, tuple(values[code_of(pieces, bits << lsb)]
+                                        for bits in range(1 << width))
+
+def spans(pieces):
+    # (top bit, bottom bit) of each piece: where its annotation starts and ends.
+    return tuple((lsb + width - 1, lsb) for lsb, width, _ in pieces)
 
 def narrowing(*texts):
     '''The texts longest first, as PulseView takes the first that fits.'''
@@ -72,31 +88,31 @@ def narrowing(*texts):
             unique.append(text)
     return sorted(unique, key=len, reverse=True)
 
-class Field:
-    '''A field of a write, with its annotation for each code.'''
-    __slots__ = ('pieces', 'single', 'anns')
-
-    def __init__(self, field):
-        name, pieces, texts = field
-        self.pieces = prepared_pieces(pieces)
-        # Most fields are one run of bits: their code is read in one step.
-        self.single = self.pieces[0][:2] if len(pieces) == 1 and not pieces[0][2] else None
-        self.anns = tuple([ANN_FIELD, narrowing(text, name, text.split('=', 1)[1])]
-                          for text in texts)
+def field_entries(field, made):
+    # One (lsb, mask, annotation by bits, top bit, bottom bit) per piece; the
+    # annotations of a field are made once for all the lists it is in.
+    name, pieces, texts = field
+    key = id(field)
+    if key not in made:
+        made[key] = by_bits(pieces, [[ANN_FIELD, narrowing(text, name, text.split('=', 1)[1])]
+                                     for text in texts])
+    lsb, mask, anns = made[key]
+    return tuple((lsb, mask, anns, top, bottom) for top, bottom in spans(pieces))
 
 class Form:
-    __slots__ = ('caption', 'chooser', 'lists')
+    '''A form of a register: its caption and, by the word's bits, the
+    entries of its fields.'''
+    __slots__ = ('caption', 'chooser')
 
-    def __init__(self, form, fields):
+    def __init__(self, form, made):
         caption, chooser, lists = form
-        self.caption = caption
-        self.chooser = prepared_pieces(chooser) if chooser else None
-        self.lists = tuple(tuple(fields.setdefault(id(f), Field(f)) for f in fields_of)
-                           for fields_of in lists)
+        self.caption = ' ' + caption if caption else ''
+        entries = tuple(sum((field_entries(f, made) for f in fields), ()) for fields in lists)
+        self.chooser = by_bits(chooser, entries) if chooser else (0, 0, entries)
 
 def prepared_registers():
-    fields = {}
-    return tuple((name, tuple(Form(form, fields) for form in forms))
+    made = {}
+    return tuple((name, tuple(Form(form, made) for form in forms))
                  for name, forms in tables.REGISTERS)
 
 REGISTERS = prepared_registers()
@@ -107,8 +123,8 @@ def flag_anns(flags):
     anns = []
     for name, bit, description in tables.FLAGS:
         if flags >> bit & 1:
-            anns.append((TOP - bit, [ANN_FLAG, narrowing('%s=1 %s' % (name, description),
-                                                         '%s=1' % name, name, '1')]))
+            anns.append((bit, [ANN_FLAG, narrowing('%s=1 %s' % (name, description),
+                                                   '%s=1' % name, name, '1')]))
     return tuple(anns)
 
 FLAG_BITS = max(bit for _, bit, _ in tables.FLAGS) + 1
@@ -116,21 +132,21 @@ FLAG_MASK = (1 << FLAG_BITS) - 1
 FLAG_ANNS = tuple(flag_anns(flags) for flags in range(1 << FLAG_BITS))
 
 def raised_texts():
-    # The raised flags' names by the reply's flag bits, from the top bit down
-    # as they appear on the wire.
+    # What a reply's text says after its word, by the reply's flag bits:
+    # the raised flags' names from the top bit down, as on the wire.
     by_bit = sorted(tables.FLAGS, key=lambda flag: -flag[1])
-    return tuple(' '.join(name for name, bit, _ in by_bit if flags >> bit & 1)
+    return tuple(' '.join([''] + [name for name, bit, _ in by_bit if flags >> bit & 1])
                  for flags in range(1 << FLAG_BITS))
 
 RAISED = raised_texts()
 
 def readouts():
-    # By RDSEL: (caption, fields), a field (lsb, mask, offset of its top bit,
-    # offset of its bottom bit, annotation by the code in its bits).
+    # By RDSEL: (caption, fields), a field (lsb, mask, top bit, bottom bit,
+    # annotation by the code in its bits).
     prepared = []
     for caption, fields in tables.READOUTS:
         prepared.append((caption, tuple(
-            (lsb, (1 << width) - 1, TOP - (lsb + width - 1), TOP - lsb,
+            (lsb, (1 << width) - 1, lsb + width - 1, lsb,
              tuple([ANN_READOUT, narrowing('%s=%d' % (name, code << value_lsb), name,
                                            str(code << value_lsb))]
                    for code in range(1 << width)))
@@ -143,15 +159,11 @@ READOUT_LSB = min(lsb for _, fields in tables.READOUTS for _, lsb, _, _, _ in fi
 READOUT_UNKNOWN = [ANN_READOUT, ['Readout unknown: RDSEL is not known before a DRVCONF '
                                  '(option rdsel)', 'Readout unknown', '?']]
 
-def conversation_field(field):
-    pieces, values = field
-    return prepared_pieces(pieces), values
-
 REGISTER_BY_SELECTOR = tables.REGISTER_BY_SELECTOR
 SELECTOR_LSB = tables.SELECTOR_LSB
 CONVERSATION_REGISTER = tables.CONVERSATION_REGISTER
-RDSEL_FIELD = conversation_field(tables.RDSEL)
-SDOFF_FIELD = conversation_field(tables.SDOFF)
+RDSEL_BY_BITS = by_bits(*tables.RDSEL)
+SDOFF_BY_BITS = by_bits(*tables.SDOFF)
 RDSEL_VALUES = tuple(range(len(tables.READOUTS)))
 
 def option_value(text, values):
@@ -226,6 +238,9 @@ class Decoder(srd.Decoder):
         # An exception would end the whole decode session: none leaves here.
         try:
             ptype = data[0]
+            # Most packets are words: the values alone are not needed.
+            if ptype == 'DATA':
+                return
             if ptype == 'BITS':
                 if self.no_cs:
                     self.once(ss, es, 'no-cs', 'No CS# channel: transfers cannot be told '
@@ -233,7 +248,7 @@ class Decoder(srd.Decoder):
                               'channel.')
                 else:
                     self.words.append(data)
-            elif ptype != 'DATA':
+            else:
                 self.handle(ss, es, data, ptype)
         except Exception as error:
             self.words = []
@@ -290,21 +305,26 @@ class Decoder(srd.Decoder):
         if not have_mosi and not have_miso:
             self.forget_state(ss, es, 'Neither MOSI nor MISO bits: nothing to decode.')
             return
-        mosi = miso = None
-        if have_mosi:
-            mosi = []
-            for word in words:
-                mosi += word[1][::-1]
-        if have_miso:
-            miso = []
-            for word in words:
-                miso += word[2][::-1]
+        word_size = len(words[0][1 if have_mosi else 2])
+        # The words joined last word first, as their bits come last bit first.
+        if len(words) == 1:
+            mosi, miso = words[0][1], words[0][2]
+        else:
+            words.reverse()
+            mosi = miso = None
+            if have_mosi:
+                mosi = []
+                for word in words:
+                    mosi += word[1]
+            if have_miso:
+                miso = []
+                for word in words:
+                    miso += word[2]
         bits = mosi or miso
         count = len(bits)
-        word_size = len(words[0][1 if have_mosi else 2])
         cut_start = ss == self.capture_start
-
-        whole = self.whole(bits, count, word_size, es, cut_start)
+        whole = (not cut_start and WHOLE_BY_LENGTH.get((count, word_size))
+                 or self.whole(bits, count, word_size, es, cut_start))
         if count >= UNIT:
             if cut_start:
                 self.warn(ss, es, 'Transfer under way when the capture starts: its reply is '
@@ -322,7 +342,7 @@ class Decoder(srd.Decoder):
         elif not have_mosi:
             self.rdsel = self.sdoff = None
         else:
-            self.write(mosi, count - UNIT)
+            self.write(mosi)
 
     @staticmethod
     def whole(bits, count, word_size, end, cut_start):
@@ -339,68 +359,69 @@ class Decoder(srd.Decoder):
             if whole:
                 return True
         # Or CS# was released before another clock edge could sample a bit.
-        period = min(bits[i + 1][1] - bits[i][1] for i in range(count - 1))
-        return end - bits[-1][1] < period
+        period = min(bits[i][1] - bits[i + 1][1] for i in range(count - 1))
+        return end - bits[0][1] < period
 
     def reply(self, miso):
-        word = value_of(miso[:UNIT])
+        # The reply's bit b is miso[first + b].
+        first = len(miso) - UNIT
+        if first < 0:
+            raise ValueError('%d MISO bits in a frame of more MOSI bits' % len(miso))
+        word = value_of(miso[first:])
         put, out = self.put, self.out_ann
-        raised = RAISED[word & FLAG_MASK]
+        flags = word & FLAG_MASK
+        hex_word = '%06X' % word
+        raised = RAISED[flags]
         if raised:
-            text = '%06X %s' % (word, raised)
-            texts = ['Reply ' + text, text, text[:6], 'R']
+            text = hex_word + raised
+            texts = ['Reply ' + text, text, hex_word, 'R']
         else:
-            text = '%06X' % word
-            texts = ['Reply %s no flags' % text, text, 'R']
-        put(miso[0][1], miso[TOP][2], out, [ANN_REPLY, texts])
-        for offset, ann in FLAG_ANNS[word & FLAG_MASK]:
-            at = miso[offset]
+            texts = ['Reply %s no flags' % hex_word, hex_word, 'R']
+        ss = miso[-1][1]
+        put(ss, miso[first][2], out, [ANN_REPLY, texts])
+        for bit, ann in FLAG_ANNS[flags]:
+            at = miso[first + bit]
             put(at[1], at[2], out, ann)
         if self.rdsel is None:
-            put(miso[0][1], miso[TOP - READOUT_LSB][2], out, READOUT_UNKNOWN)
+            put(ss, miso[first + READOUT_LSB][2], out, READOUT_UNKNOWN)
             return
         caption, fields = READOUTS[self.rdsel]
         if not fields:
-            put(miso[0][1], miso[TOP - READOUT_LSB][2], out, [ANN_READOUT, [
+            put(ss, miso[first + READOUT_LSB][2], out, [ANN_READOUT, [
                 'No readout: RDSEL %d %s' % (self.rdsel, caption), 'No readout', '-']])
         for lsb, mask, top, bottom, anns in fields:
-            put(miso[top][1], miso[bottom][2], out, anns[(word >> lsb) & mask])
+            put(miso[first + top][1], miso[first + bottom][2], out, anns[(word >> lsb) & mask])
 
-    def write(self, mosi, first):
-        word = value_of(mosi[first:])
+    def write(self, mosi):
+        # The datagram's bit b is mosi[b].
+        word = value_of(mosi[:UNIT])
         put, out = self.put, self.out_ann
-        ss, es = mosi[first][1], mosi[-1][2]
+        ss, es = mosi[TOP][1], mosi[0][2]
         put(ss, es, self.out_binary, [0, word.to_bytes(3, 'big')])
         selected = REGISTER_BY_SELECTOR[word >> SELECTOR_LSB]
         if selected is None:
             put(ss, es, out, [ANN_WRITE, ['%06X selects no register' % word, '%06X' % word, '?']])
             return
         name, forms = REGISTERS[selected]
+        head = '%s %06X' % (name, word)
         if len(forms) == 1:
             form = forms[0]
         elif self.sdoff is None:
-            put(ss, es, out, [ANN_WRITE, ['%s %06X form unknown' % (name, word),
-                                          '%s %06X' % (name, word), name, name[0]]])
+            put(ss, es, out, [ANN_WRITE, [head + ' form unknown', head, name, name[0]]])
             self.warn(ss, es, '%s form unknown: SDOFF is not known before a DRVCONF, so the '
                       'settings are not read (option sdoff).' % name)
             return
         else:
             form = forms[self.sdoff]
         if form.caption:
-            texts = ['%s %06X %s' % (name, word, form.caption), '%s %06X' % (name, word), name,
-                     name[0]]
+            put(ss, es, out, [ANN_WRITE, [head + form.caption, head, name, name[0]]])
         else:
-            texts = ['%s %06X' % (name, word), name, name[0]]
-        put(ss, es, out, [ANN_WRITE, texts])
-        for field in (form.lists[code_of(form.chooser, word)] if form.chooser else
-                      form.lists[0]):
-            single = field.single
-            if single:
-                ann = field.anns[(word >> single[0]) & single[1]]
-            else:
-                ann = field.anns[code_of(field.pieces, word)]
-            for _, _, _, top, bottom in field.pieces:
-                put(mosi[first + top][1], mosi[first + bottom][2], out, ann)
+            put(ss, es, out, [ANN_WRITE, [head, name, name[0]]])
+        chooser_lsb, chooser_mask, entries = form.chooser
+        for lsb, mask, anns, top, bottom in entries[(word >> chooser_lsb) & chooser_mask]:
+            put(mosi[top][1], mosi[bottom][2], out, anns[(word >> lsb) & mask])
         if selected == CONVERSATION_REGISTER:
-            self.rdsel = RDSEL_FIELD[1][code_of(RDSEL_FIELD[0], word)]
-            self.sdoff = SDOFF_FIELD[1][code_of(SDOFF_FIELD[0], word)]
+            lsb, mask, values = RDSEL_BY_BITS
+            self.rdsel = values[(word >> lsb) & mask]
+            lsb, mask, values = SDOFF_BY_BITS
+            self.sdoff = values[(word >> lsb) & mask]
