@@ -5,8 +5,12 @@
 # and times, R times each (default 5), taking turns:
 #   sigrok-cli -i S.sr -P spi:... -A spi=mosi-transfer:miso-transfer   (spi alone)
 #   sigrok-cli -i S.sr -P spi:...,travix -A travix                    (spi,travix)
-# both printing what a user reads, to /dev/null. Prints the medians of wall
-# and CPU time and the ratio of spi,travix to spi alone.
+#   sigrok-cli -i S.sr -P spi:...,travix -A travix=write:reply        (two lines)
+# each printing what a user reads, to /dev/null. The last decodes as much as
+# the second (every field and flag is still put) but prints two lines a
+# transfer, as spi alone does, so that it shows the decoder's cost without
+# sigrok-cli's printing of nine more lines. Prints the medians of wall and CPU
+# time and the ratios to spi alone.
 #
 # Usage: bench/decoder.sh [N] [R]
 # The build goes to build/release, or to TRAVIX_BENCH_BUILD_DIR when set.
@@ -34,6 +38,7 @@ export SIGROKDECODE_DIR=$build_dir/sigrok-decoders
 spi="spi:clk=clk:mosi=mosi:miso=miso:cs=cs"
 alone="sigrok-cli -i '$work/capture.sr' -P $spi -A spi=mosi-transfer:miso-transfer"
 stacked="sigrok-cli -i '$work/capture.sr' -P $spi,travix -A travix"
+twolines="sigrok-cli -i '$work/capture.sr' -P $spi,travix -A travix=write:reply"
 # The decoder compiled once, as an installed one is.
 bash -c "$stacked" >/dev/null 2>&1
 
@@ -50,26 +55,35 @@ median() {
 
 : >"$work/alone.times"
 : >"$work/stacked.times"
+: >"$work/twolines.times"
 for ((round = 1; round <= runs; round++)); do
     if ((round % 2)); then
         seconds "$alone" >>"$work/alone.times"
         seconds "$stacked" >>"$work/stacked.times"
+        seconds "$twolines" >>"$work/twolines.times"
     else
+        seconds "$twolines" >>"$work/twolines.times"
         seconds "$stacked" >>"$work/stacked.times"
         seconds "$alone" >>"$work/alone.times"
     fi
 done
 
 printf '%d transfers of 24 bits, medians of %d runs each:\n' "$count" "$runs"
-printf '  %-12s %10s %10s\n' "" "wall (s)" "CPU (s)"
-for name in alone stacked; do
-    label=$([[ $name == alone ]] && echo "spi alone" || echo "spi,travix")
-    printf '  %-12s %10s %10s\n' "$label" "$(cut -d' ' -f1 "$work/$name.times" | median)" \
+printf '  %-40s %10s %10s\n' "" "wall (s)" "CPU (s)"
+for name in alone stacked twolines; do
+    case $name in
+    alone) label="spi alone" ;;
+    stacked) label="spi,travix" ;;
+    *) label="spi,travix, writes and replies printed" ;;
+    esac
+    printf '  %-40s %10s %10s\n' "$label" "$(cut -d' ' -f1 "$work/$name.times" | median)" \
         "$(cut -d' ' -f2 "$work/$name.times" | median)"
 done
 ratio() {
-    awk -v a="$(cut -d' ' -f"$1" "$work/stacked.times" | median)" \
-        -v b="$(cut -d' ' -f"$1" "$work/alone.times" | median)" 'BEGIN { printf "%.2f", a / b }'
+    awk -v a="$(cut -d' ' -f"$2" "$work/$1.times" | median)" \
+        -v b="$(cut -d' ' -f"$2" "$work/alone.times" | median)" 'BEGIN { printf "%.2f", a / b }'
 }
-printf 'Ratio spi,travix / spi alone: %s wall, %s CPU (target: at most 1.15)\n' "$(ratio 1)" \
-    "$(ratio 2)"
+printf 'Ratio spi,travix / spi alone: %s wall, %s CPU (target: at most 1.15)\n' \
+    "$(ratio stacked 1)" "$(ratio stacked 2)"
+printf 'Ratio with two lines a transfer printed on both sides: %s wall, %s CPU\n' \
+    "$(ratio twolines 1)" "$(ratio twolines 2)"
