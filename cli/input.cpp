@@ -1,6 +1,6 @@
-#include "cli/input.h"
+#include "cli/streams.h"
 
-#include "cli/commands.h"
+#include "cli/tool.h"
 #include "cli/typed_text.h"
 #include "model/text_rules.h"
 

@@ -1,7 +1,6 @@
-#include "cli/command_line.h"
+#include "cli/tool.h"
 
-#include "cli/commands.h"
-#include "cli/typed_text.h"
+#include "model/text_rules.h"
 
 #include <algorithm>
 
