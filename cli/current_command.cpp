@@ -1,7 +1,6 @@
 #include "cli/form_facts.h"
 #include "cli/settings.h"
 #include "cli/tool.h"
-#include "cli/typed_text.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
 #include "model/text_rules.h"

@@ -2,7 +2,6 @@
 
 #include "cli/streams.h"
 #include "cli/tool.h"
-#include "cli/typed_text.h"
 #include "model/capture_transfers.h"
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"

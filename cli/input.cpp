@@ -1,7 +1,6 @@
 #include "cli/streams.h"
 
 #include "cli/tool.h"
-#include "cli/typed_text.h"
 #include "model/text_rules.h"
 
 namespace travix::cli {

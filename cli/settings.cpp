@@ -2,7 +2,6 @@
 
 #include "cli/form_facts.h"
 #include "cli/tool.h"
-#include "cli/typed_text.h"
 #include "model/coil_current.h"
 #include "model/datagram_decoding.h"
 #include "model/page_word.h"

@@ -13,8 +13,8 @@
 
 // The tool: how it fails, its commands and the one command table that drives
 // their parsing, their help and the bash completion (tool.cpp holds the
-// table and runs the commands, options.cpp parses their options,
-// help_texts.cpp writes their help).
+// table and runs the commands, options.cpp parses their options and the
+// numbers they give, help_texts.cpp writes their help).
 //
 // The exit status tells the calling script what went wrong; the errors end a
 // command early; every message on standard error has one form.
@@ -123,6 +123,16 @@ class CommandLine {
 
 // "--help" or "-h" anywhere before "--".
 bool asksForHelp(std::span<const std::string_view> args);
+
+// Numbers as options and operands give them: they read the same whatever the
+// locale ("." is the only decimal separator and the whole text must be the
+// number).
+
+// A finite decimal number ("0.33", "1e-3"); nullopt for anything else.
+std::optional<double> parseDecimal(std::string_view text);
+
+// A decimal integer with an optional minus sign; nullopt for anything else.
+std::optional<int> parseInteger(std::string_view text);
 
 // decode [--json] [--changes] [--csv COLUMN] [HEX | - ...]: the settings and
 // codes each datagram holds; with --changes only those that differ from the
