@@ -1,4 +1,4 @@
-#include "cli/help_texts.h"
+#include "cli/tool.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,11 +1,9 @@
-#include "cli/command_line.h"
-#include "cli/commands.h"
 #include "cli/form_facts.h"
-#include "cli/setting_values.h"
-#include "cli/starting_words.h"
-#include "cli/typed_text.h"
+#include "cli/settings.h"
+#include "cli/tool.h"
 #include "model/motor_current.h"
 #include "model/register_words.h"
+#include "model/text_rules.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,7 @@
-#include "cli/command_line.h"
-#include "cli/commands.h"
-#include "cli/decode_writers.h"
-#include "cli/input.h"
-#include "cli/typed_text.h"
+#include "cli/decode.h"
+
+#include "cli/streams.h"
+#include "cli/tool.h"
 #include "model/capture_transfers.h"
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"

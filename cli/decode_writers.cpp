@@ -1,7 +1,6 @@
-#include "cli/decode_writers.h"
+#include "cli/decode.h"
 
 #include "cli/form_facts.h"
-#include "cli/setting_values.h"
 #include "model/setting_codes.h"
 
 #include <rapidjson/stringbuffer.h>

@@ -6,13 +6,14 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
-// The window's form as data, and the register settings as that form presents
-// them. travix_form_table (ui/form_table) generates the table from the form
-// at build time, so the entries the tool prints and accepts are always those
-// the window shows.
+// The window's form as data, the register settings as that form presents
+// them, and their values as the tool reads and prints them. travix_form_table (ui/form_table)
+// generates the table from the form at build time, so the entries the tool prints and accepts are
+// always those the window shows.
 namespace travix::cli {
 
 // The widget table's record and function, which the generator owns.
@@ -40,5 +41,36 @@ int initialValue(const Setting& setting);
 
 // One value per setting of registerLayout(id), in layout order.
 std::vector<int> initialValues(RegisterId id);
+
+// How the tool reads a caption typed on its command line and prints a
+// setting's value, so that what it prints reads back as the same value.
+
+// Marks a value given by its entry's index: "MRES=#2".
+inline constexpr char IndexMark = '#';
+
+// Lower-case ASCII, leading and trailing white space removed and every inner
+// run of white space reduced to one space: "3  - Reserved" and "3 - reserved"
+// both become "3 - reserved".
+std::string looseForm(std::string_view text);
+
+// The form in which a typed value is compared with a list's captions: the
+// loose form with "\u00B5" (and Greek mu) as ASCII "u" and no space between
+// a number and its unit, so that "2 - 1.25us" matches "2 - 1.25\u00B5s" and
+// "36clocks" matches "36 clocks".
+std::string captionKey(std::string_view text);
+
+// For a caption that is a number with an optional unit ("165mV", "36 clocks",
+// "256"), the number as typed alone ("165"); empty for any other caption.
+std::string captionNumber(std::string_view caption);
+
+// True for a list with a caption that is a number or a number with a unit
+// (MRES, TBL, VSENSE): a number typed for it means a caption, never an index.
+bool hasNumericCaption(std::span<const std::string_view> captions);
+
+// A setting's value as the tool prints it, which reads back as the same
+// value: a number for a check box or a spin box and for a list whose
+// captions are no numbers, "#N" for a list whose captions are (MRES=2 is the
+// entry "2", index 1, so its index 2 is written "#2").
+std::string valueText(const Setting& setting, int value);
 
 } // namespace travix::cli

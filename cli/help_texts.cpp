@@ -1,6 +1,5 @@
-#include "cli/help_texts.h"
+#include "cli/tool.h"
 
-#include "cli/commands.h"
 #include "cli/form_facts.h"
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"

@@ -1,7 +1,6 @@
-#include "cli/input.h"
+#include "cli/streams.h"
 
-#include "cli/commands.h"
-#include "cli/typed_text.h"
+#include "cli/tool.h"
 #include "model/text_rules.h"
 
 namespace travix::cli {

@@ -1,5 +1,5 @@
-#include "cli/commands.h"
-#include "cli/fd_streams.h"
+#include "cli/streams.h"
+#include "cli/tool.h"
 
 #include <csignal>
 #include <istream>

@@ -1,8 +1,6 @@
-#include "cli/commands.h"
+#include "cli/tool.h"
 
-#include "cli/command_line.h"
-#include "cli/help_texts.h"
-#include "cli/typed_text.h"
+#include "model/text_rules.h"
 
 #include <algorithm>
 #include <exception>

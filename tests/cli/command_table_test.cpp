@@ -1,8 +1,7 @@
 // --help, the man page and the bash completion follow the command table.
 #include "tool_run.h"
 
-#include "cli/commands.h"
-#include "cli/help_texts.h"
+#include "cli/tool.h"
 
 #include <gtest/gtest.h>
 

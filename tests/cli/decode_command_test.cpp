@@ -1,6 +1,6 @@
 #include "tool_run.h"
 
-#include "cli/commands.h"
+#include "cli/tool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "tool_run.h"
 
 #include "cli/form_facts.h"
-#include "cli/typed_text.h"
 #include "model/register_words.h"
 #include "model/setting_codes.h"
 

@@ -2,7 +2,7 @@
 // start, short options for the flags used most, and "help COMMAND".
 #include "tool_run.h"
 
-#include "cli/commands.h"
+#include "cli/tool.h"
 #include "model/input_lines.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 #include "tool_run.h"
 
 #include "cli/form_facts.h"
-#include "cli/setting_values.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_text.h"
 #include "model/page_word.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/commands.h"
+#include "cli/tool.h"
 
 #include <initializer_list>
 #include <sstream>

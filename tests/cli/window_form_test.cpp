@@ -1,5 +1,4 @@
 #include "cli/form_facts.h"
-#include "cli/typed_text.h"
 #include "model/register_words.h"
 #include "model/sense_resistance.h"
 

@@ -1,11 +1,13 @@
-#include "cli/setting_values.h"
+#include "cli/settings.h"
 
-#include "cli/commands.h"
 #include "cli/form_facts.h"
-#include "cli/typed_text.h"
+#include "cli/tool.h"
+#include "model/coil_current.h"
 #include "model/datagram_decoding.h"
 #include "model/page_word.h"
+#include "model/reply_layout.h"
 #include "model/setting_codes.h"
+#include "model/text_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +20,6 @@
 namespace travix::cli {
 namespace {
 
-constexpr char IndexMark = '#';
 constexpr std::string_view CodeMark = "code:";
 
 bool namesSetting(const Setting& setting, std::string_view name) {
@@ -52,25 +53,6 @@ std::optional<RegisterId> registerWithSetting(std::string_view name) {
             return id;
     }
     return std::nullopt;
-}
-
-// Lists such as MRES, TBL and VSENSE, whose captions are numbers or numbers
-// with a unit: a number typed for them means a caption, never an index.
-bool hasNumericCaption(std::span<const std::string_view> captions) {
-    return std::any_of(captions.begin(), captions.end(),
-                       [](std::string_view caption) { return !captionNumber(caption).empty(); });
-}
-
-// The same for a list setting, worked out once per list: decode asks it for
-// every code of every list before its first datagram.
-bool listHasNumericCaptions(const Setting& setting) {
-    static std::vector<std::pair<const char*, bool>> known;
-    for (const auto& [control, numeric] : known)
-        if (control == setting.control.data())
-            return numeric;
-    const bool numeric = hasNumericCaption(entryCaptions(setting));
-    known.emplace_back(setting.control.data(), numeric);
-    return numeric;
 }
 
 // The caption typed exactly, or in its caption key ("36 Clocks", "2 - 1.25us"),
@@ -213,13 +195,27 @@ std::size_t indexOf(RegisterId id, std::string_view control) {
     return static_cast<std::size_t>(it - layout.begin());
 }
 
-} // namespace
-
-std::string valueText(const Setting& setting, int value) {
-    if (setting.kind == SettingKind::List && listHasNumericCaptions(setting))
-        return IndexMark + std::to_string(value);
-    return std::to_string(value);
+std::string_view nameOf(std::string_view setting) {
+    return trimmed(setting.substr(0, setting.find('=')));
 }
+
+// The setting's position in the coil-current layout, or nullopt.
+std::optional<std::size_t> coilSettingIndex(std::string_view name) {
+    const std::span<const FieldLayout> layout = coilCurrentLayout();
+    for (std::size_t i = 0; i < layout.size(); ++i)
+        if (equalsIgnoringCase(layout[i].setting.field, name))
+            return i;
+    return std::nullopt;
+}
+
+std::string fieldList() {
+    std::string list;
+    for (const FieldLayout& layout : coilCurrentLayout())
+        list += (list.empty() ? "" : ", ") + std::string(layout.setting.field);
+    return list;
+}
+
+} // namespace
 
 SettingAssignment parseAssignment(RegisterId id, std::string_view text) {
     const std::size_t equals = text.find('=');
@@ -267,6 +263,43 @@ void RegisterValues::load(const DecodedRegister& datagram) {
 
 RegisterWord RegisterValues::word(RegisterId id) const {
     return composeWord(id, values_[slot(id)]);
+}
+
+std::optional<RegisterWord> coilCurrentWord(std::span<const std::string_view> settings) {
+    if (std::none_of(settings.begin(), settings.end(),
+                     [](std::string_view s) { return coilSettingIndex(nameOf(s)).has_value(); }))
+        return std::nullopt;
+    const std::span<const FieldLayout> layout = coilCurrentLayout();
+    std::array<std::optional<int>, 4> values{};
+    static_assert(values.size() == 4, "PHA, CA, PHB, CB");
+    for (const std::string_view text : settings) {
+        const std::string_view name = nameOf(text);
+        const std::optional<std::size_t> index = coilSettingIndex(name);
+        if (!index)
+            throw UsageError(quoted(name) + " is no setting of DRVCTRL's coil-current form (" +
+                             fieldList() + "); one call composes one form");
+        const Setting& setting = layout[*index].setting;
+        if (text.find('=') == std::string_view::npos)
+            throw UsageError(std::string(setting.field) +
+                             " needs a value: " + std::string(setting.field) + "=N");
+        const std::string_view valueText = trimmed(text.substr(text.find('=') + 1));
+        const std::optional<int> value = parseInteger(valueText);
+        if (!value || *value < setting.minimum || *value > setting.maximum)
+            throw UsageError(std::string(setting.field) + " takes " +
+                             std::to_string(setting.minimum) + " to " +
+                             std::to_string(setting.maximum) + ", not " + quoted(valueText));
+        if (values[*index])
+            throw UsageError(std::string(setting.field) + " is given twice");
+        values[*index] = *value;
+    }
+    std::array<int, 4> all{};
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (!values[i])
+            throw UsageError("the coil-current form needs all of " + fieldList() + "; " +
+                             std::string(layout[i].setting.field) + " is missing");
+        all[i] = *values[i];
+    }
+    return composeCoilCurrent(all);
 }
 
 } // namespace travix::cli

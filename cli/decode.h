@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/fd_streams.h"
+#include "cli/streams.h"
 #include "model/capture_transfers.h"
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"
@@ -14,10 +14,11 @@
 #include <string>
 #include <string_view>
 
-// How the decode command prints what a datagram holds, one writer per output
-// format. A malformed datagram is reported on standard error by the caller;
-// the writer only puts it into the stream where the format wants results to
-// line up with the input.
+// The decode command (decode_command.cpp) and how it prints what a datagram
+// holds, one writer per output format (decode_writers.cpp). A malformed
+// datagram is reported on standard error by the caller; the writer only puts
+// it into the stream where the format wants results to line up with the
+// input.
 namespace travix::cli {
 
 // With --changes, how a chip's reply differs from its previous one: the flags

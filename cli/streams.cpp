@@ -1,7 +1,7 @@
-#include "cli/fd_streams.h"
+#include "cli/streams.h"
 
-#include "cli/commands.h"
-#include "cli/typed_text.h"
+#include "cli/tool.h"
+#include "model/text_rules.h"
 
 #include <cerrno>
 #include <cstring>

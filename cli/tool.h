@@ -1,15 +1,20 @@
 #pragma once
 
-#include "cli/command_line.h"
-
 #include <iosfwd>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// How the tool fails, and its commands.
+// The tool: how it fails, its commands and the one command table that drives
+// their parsing, their help and the bash completion (tool.cpp holds the
+// table and runs the commands, options.cpp parses their options and the
+// numbers they give, help_texts.cpp writes their help).
 //
 // The exit status tells the calling script what went wrong; the errors end a
 // command early; every message on standard error has one form.
@@ -75,6 +80,60 @@ inline void reportError(std::ostream& err, std::string_view message) {
     err.flush();
 }
 
+// Splits a command's arguments into options and operands. Options are long
+// ("--json", "--rsense 0.33" or "--rsense=0.33"), the flags used most also
+// short ("-j"), which stands for its long name; "--" ends them, so that an
+// operand may start with "-". Unknown options, a missing value and an option
+// given twice (other than a repeatable one) are UsageErrors.
+enum class OptionKind {
+    Flag,       // without a value
+    Value,      // with one value, at most once
+    Repeatable, // with a value, any number of times
+};
+
+// One option of a command, as its entry in the command table lists it.
+struct OptionSpec {
+    std::string_view name; // "--csv"
+    OptionKind kind;
+    std::string_view valueName;      // "COLUMN"; empty for a flag
+    std::string_view shortName = {}; // "-j", or empty
+};
+
+struct OptionValue {
+    std::string_view option;
+    std::string_view value;
+};
+
+class CommandLine {
+  public:
+    CommandLine(std::span<const std::string_view> args, std::span<const OptionSpec> known);
+
+    bool has(std::string_view option) const;
+    std::optional<std::string_view> value(std::string_view option) const;
+    const std::vector<std::string_view>& operands() const { return operands_; }
+    // The repeatable options given, in command-line order.
+    const std::vector<OptionValue>& repeated() const { return repeated_; }
+
+  private:
+    std::set<std::string, std::less<>> flags_;
+    std::map<std::string, std::string_view, std::less<>> values_;
+    std::vector<std::string_view> operands_;
+    std::vector<OptionValue> repeated_;
+};
+
+// "--help" or "-h" anywhere before "--".
+bool asksForHelp(std::span<const std::string_view> args);
+
+// Numbers as options and operands give them: they read the same whatever the
+// locale ("." is the only decimal separator and the whole text must be the
+// number).
+
+// A finite decimal number ("0.33", "1e-3"); nullopt for anything else.
+std::optional<double> parseDecimal(std::string_view text);
+
+// A decimal integer with an optional minus sign; nullopt for anything else.
+std::optional<int> parseInteger(std::string_view text);
+
 // decode [--json] [--changes] [--csv COLUMN] [HEX | - ...]: the settings and
 // codes each datagram holds; with --changes only those that differ from the
 // register's previous datagram. With no HEX operands, or for "-", the datagrams are read
@@ -133,6 +192,21 @@ const CommandSpec* findCommand(std::string_view name);
 
 // The table's entry of a command the tool has; std::logic_error otherwise.
 const CommandSpec& commandNamed(std::string_view name);
+
+// The --help texts of the tool and of each command, and its bash completion,
+// made from the command table.
+std::string toolHelp();
+// "Usage: travix-datagram decode ..." and the command's help.
+std::string commandHelp(const CommandSpec& command);
+// "travix-datagram decode [--json] ...", the synopsis with the model's facts.
+std::string usageLine(const CommandSpec& command);
+std::string bashCompletion();
+
+// The help of each command after its usage lines.
+std::string decodeHelp();
+std::string encodeHelp();
+std::string headerHelp();
+std::string currentHelp();
 
 // The whole command-line tool behind main(): picks the command named by the
 // first argument and runs it on the given streams, so tests can run it in

@@ -1,0 +1,3 @@
+#include "cli/ring_c.h"
+
+#include "cli/ring_a.h"

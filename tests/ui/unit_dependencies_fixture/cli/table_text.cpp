@@ -1,0 +1,3 @@
+#include "cli/table.h"
+
+#include "cli/words.h"

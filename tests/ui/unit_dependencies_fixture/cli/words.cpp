@@ -1,0 +1,3 @@
+#include "cli/words.h"
+
+#include "cli/table.h"
