@@ -27,6 +27,8 @@ constexpr int ReadFlags = O_RDONLY | O_CLOEXEC;
 namespace travix::cli {
 namespace {
 
+constexpr std::size_t ReadBlockSize = 65536;
+
 std::string failure(std::string_view action, std::string_view name, int error) {
     return std::string(action) + " " + std::string(name) + ": " + std::strerror(error);
 }
@@ -50,11 +52,13 @@ FdReadBuffer::~FdReadBuffer() {
 FdReadBuffer::int_type FdReadBuffer::underflow() {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
+    if (!block_)
+        block_.emplace(ReadBlockSize);
     for (;;) {
-        const auto count = TRAVIX_READ(fd_, block_.data(), static_cast<unsigned>(block_.size()));
+        const auto count = TRAVIX_READ(fd_, block_->data(), static_cast<unsigned>(block_->size()));
         if (count > 0) {
-            setg(block_.data(), block_.data(), block_.data() + count);
-            return traits_type::to_int_type(block_[0]);
+            setg(block_->data(), block_->data(), block_->data() + count);
+            return traits_type::to_int_type(*block_->data());
         }
         if (count == 0)
             return traits_type::eof();

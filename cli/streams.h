@@ -4,7 +4,6 @@
 #include "model/datagram_reader.h"
 #include "model/word_warnings.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -68,7 +67,10 @@ class FdReadBuffer : public std::streambuf {
     int fd_;
     bool owned_;
     std::string name_;
-    std::array<char, 65536> block_;
+    // Made at the first read: a run on operands alone never reads its input,
+    // and a block on the stack would push every call below it onto pages not
+    // yet touched.
+    std::optional<ByteBlock> block_;
 };
 
 class FdWriteBuffer : public std::streambuf {
