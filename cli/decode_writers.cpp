@@ -200,8 +200,18 @@ class TextDecodeWriter : public DecodeWriter {
             out_.append(heading);
             out_.append(hexText(coil.word));
             out_.append(": DRVCTRL coil current\n");
-            for (const Assignment& assignment : coil.assignments)
-                out_.append(coilCurrentRow(assignment));
+            for (std::size_t i = 0; i < coil.assignments.size(); ++i) {
+                const Assignment& assignment = coil.assignments[i];
+                if (const std::optional<int> previous =
+                        changes ? changes->previous[i] : std::nullopt)
+                    out_.append("  " + padded(assignment.layout->setting.field, FieldWidth) + ' ' +
+                                rightAligned(std::to_string(*previous) + " -> " +
+                                                 std::to_string(assignment.value),
+                                             ValueWidth) +
+                                '\n');
+                else
+                    out_.append(coilCurrentRow(assignment));
+            }
             if (coil.assignments.size() == 0)
                 noteLine("No setting changed.");
             noteIgnoredBits(coil.word);
@@ -620,8 +630,21 @@ class JsonDecodeWriter : public DecodeWriter {
             writer_.RawMember(forms_.coilCurrent);
             writer_.RawKey(keys_.settings);
             writer_.StartObject();
-            for (const Assignment& assignment : coil.assignments)
-                writer_.RawMember(coilCurrentMember(assignment));
+            for (std::size_t i = 0; i < coil.assignments.size(); ++i) {
+                const Assignment& assignment = coil.assignments[i];
+                if (const std::optional<int> previous =
+                        changes ? changes->previous[i] : std::nullopt) {
+                    string(assignment.layout->setting.field);
+                    writer_.StartObject();
+                    writer_.Key("value");
+                    writer_.Int(assignment.value);
+                    writer_.Key("previous");
+                    writer_.Int(*previous);
+                    writer_.EndObject();
+                } else {
+                    writer_.RawMember(coilCurrentMember(assignment));
+                }
+            }
             writer_.EndObject();
             noteIgnoredBits(coil.word);
         }
