@@ -246,11 +246,29 @@ class TextDecodeWriter : public DecodeWriter {
         out_.append("\n");
         for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
             const Assignment& assignment = datagram.assignments[i];
-            if (const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt)
-                out_.append(row(*assignment.layout,
-                                settingCode(*assignment.layout, assignment.value), previous));
-            else
-                out_.append(rows_.at(datagram.id, assignment));
+            const std::string& now = rows_.at(datagram.id, assignment);
+            const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt;
+            if (!previous) {
+                out_.append(now);
+                continue;
+            }
+            // "  TOFF    EditChopConfTOff           0 -> 5  code:5\n", cut from
+            // the rows of the two values: a stream of changes has one in most
+            // rows. Both values together are wider than the value's column.
+            const Setting& setting = assignment.layout->setting;
+            const std::size_t head = 2 + std::max(FieldWidth, setting.field.size()) + 1 +
+                                     std::max(ControlWidth, setting.control.size());
+            const std::size_t tail = now.find("  code:", head);
+            const auto valueOf = [head](const std::string& row) {
+                const std::size_t end = row.find("  code:", head);
+                const std::size_t start = row.find_first_not_of(' ', head);
+                return std::string_view(row).substr(start, end - start);
+            };
+            out_.append(std::string_view(now).substr(0, head));
+            out_.append(valueOf(rows_.at(datagram.id, Assignment{assignment.layout, *previous})));
+            out_.append(" -> ");
+            out_.append(valueOf(now));
+            out_.append(std::string_view(now).substr(tail));
         }
         if (changes && changes->bitsOfNoSetting)
             noteLine("Bits no setting holds: " + hexText(changes->bitsOfNoSetting->previous) +
@@ -349,15 +367,11 @@ class TextDecodeWriter : public DecodeWriter {
     static constexpr std::size_t ValueWidth = 4;
     static constexpr std::size_t CodeWidth = 8;
 
-    // "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n";
-    // with the value before a change, "  TOFF  EditChopConfTOff  0 -> 5  code:5".
-    static std::string row(const FieldLayout& layout, std::uint32_t code,
-                           std::optional<int> previous = std::nullopt) {
+    // "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n".
+    static std::string row(const FieldLayout& layout, std::uint32_t code) {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
-        std::string shown = valueText(setting, value);
-        if (previous)
-            shown = valueText(setting, *previous) + " -> " + shown;
+        const std::string shown = valueText(setting, value);
         std::string text = "  " + padded(setting.field, FieldWidth) + ' ' +
                            padded(setting.control, ControlWidth) + rightAligned(shown, ValueWidth) +
                            "  code:" + std::to_string(code);
@@ -528,10 +542,8 @@ class JsonDecodeWriter : public DecodeWriter {
     }
 
   private:
-    // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"},
-    // with "previous" after "value" for a change.
-    static std::string settingMember(const FieldLayout& layout, std::uint32_t code,
-                                     std::optional<int> previous = std::nullopt) {
+    // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"}.
+    static std::string settingMember(const FieldLayout& layout, std::uint32_t code) {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
         return serializedMember(setting.field, [&](auto& writer) {
@@ -540,10 +552,6 @@ class JsonDecodeWriter : public DecodeWriter {
             writeString(writer, setting.control);
             writer.Key("value");
             writer.Int(value);
-            if (previous) {
-                writer.Key("previous");
-                writer.Int(*previous);
-            }
             writer.Key("code");
             writer.Uint(code);
             if (setting.kind == SettingKind::List) {
@@ -731,12 +739,21 @@ class JsonDecodeWriter : public DecodeWriter {
         writer_.StartObject();
         for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
             const Assignment& assignment = datagram.assignments[i];
-            if (const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt)
-                writer_.RawMember(settingMember(*assignment.layout,
-                                                settingCode(*assignment.layout, assignment.value),
-                                                previous));
-            else
-                writer_.RawMember(settings_.at(datagram.id, assignment));
+            const std::string& member = settings_.at(datagram.id, assignment);
+            const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt;
+            if (!previous) {
+                writer_.RawMember(member);
+                continue;
+            }
+            // "previous" goes between "value" and "code" of the member made once.
+            const std::size_t code = member.find(",\"code\":");
+            char digits[12];
+            changedMember_.assign(member, 0, code);
+            changedMember_ += ",\"previous\":";
+            changedMember_.append(digits,
+                                  std::to_chars(digits, digits + sizeof digits, *previous).ptr);
+            changedMember_.append(member, code);
+            writer_.RawMember(changedMember_);
         }
         writer_.EndObject();
         if (changes && changes->bitsOfNoSetting) {
@@ -780,6 +797,7 @@ class JsonDecodeWriter : public DecodeWriter {
     std::string unknownRdsel_ = serializedMember("rdsel", [](auto& w) { w.Null(); });
     std::array<std::string, 256> flagMembers_;
     std::vector<std::vector<std::string>> coilCurrentMembers_; // by position, then value
+    std::string changedMember_;                                // a setting's member with "previous"
     rapidjson::StringBuffer buffer_;
     MemberWriter writer_;
 };
