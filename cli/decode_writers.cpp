@@ -154,19 +154,27 @@ class TextDecodeWriter : public DecodeWriter {
     }
 
   private:
-    // "spi-1 samples 10-62: "
+    // "spi-1 samples 10-62: ": while the instance stays, only the samples are
+    // written again.
     void makeHeading(const CaptureTransfer& transfer) {
-        headingInstance_.assign(transfer.instance);
+        constexpr std::string_view Samples = " samples ";
+        const bool sameLead = headingHasSamples_ && transfer.samples && !heading_.empty() &&
+                              headingInstance_ == transfer.instance;
         headingHasSamples_ = transfer.samples.has_value();
-        heading_.assign(transfer.instance);
+        if (sameLead) {
+            heading_.resize(headingInstance_.size() + Samples.size());
+        } else {
+            headingInstance_.assign(transfer.instance);
+            heading_.assign(transfer.instance);
+            if (transfer.samples)
+                heading_ += Samples;
+        }
         if (transfer.samples) {
-            char digits[24];
-            heading_ += " samples ";
-            heading_.append(
-                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->first).ptr);
-            heading_ += '-';
-            heading_.append(
-                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->last).ptr);
+            char digits[48];
+            char* end = std::to_chars(digits, digits + 20, transfer.samples->first).ptr;
+            *end++ = '-';
+            end = std::to_chars(end, end + 20, transfer.samples->last).ptr;
+            heading_.append(digits, end);
         }
         heading_ += ": ";
     }
@@ -304,9 +312,12 @@ class TextDecodeWriter : public DecodeWriter {
         char digits[12];
         const auto end = std::to_chars(digits, digits + sizeof digits, value.value).ptr;
         const auto length = static_cast<std::size_t>(end - digits);
+        constexpr std::string_view Spaces = "                ";
+        const std::string_view name = value.field->name;
         out_.append("    ");
-        out_.append(padded(value.field->name, FieldWidth));
-        out_.append(std::string(1 + (ValueWidth > length ? ValueWidth - length : 0), ' '));
+        out_.append(name);
+        out_.append(Spaces.substr(0, (FieldWidth - std::min(FieldWidth, name.size())) + 1 +
+                                         (ValueWidth - std::min(ValueWidth, length))));
         out_.append({digits, length});
         out_.append("  ");
         out_.append(value.field->description);

@@ -5,6 +5,7 @@
 #include "model/text_rules.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -200,6 +201,63 @@ classifiedText(std::string_view rest, std::string_view prefix, CaptureLine& line
 }
 
 } // namespace
+
+std::optional<CaptureLine> readTransferLine(std::string_view line) {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    // Up to 19 digits, as a sample range has, then `after`.
+    const auto number = [&](char after, std::uint64_t& value) {
+        const char* const start = at;
+        const char* const most = end - start > 19 ? start + 19 : end;
+        std::uint64_t read = 0;
+        for (; at < most && isDigit(*at); ++at)
+            read = read * 10 + static_cast<std::uint64_t>(*at - '0');
+        value = read;
+        return at > start && at < end && *at++ == after;
+    };
+    const auto startsWith = [&](std::string_view text) {
+        return static_cast<std::size_t>(end - at) >= text.size() &&
+               std::memcmp(at, text.data(), text.size()) == 0;
+    };
+    CaptureLine capture;
+    SampleRange samples;
+    if (!number('-', samples.first) || !number(' ', samples.last) || !startsWith(InstancePrefix))
+        return std::nullopt;
+    capture.samples = samples;
+    const char* const instance = at;
+    at += InstancePrefix.size();
+    const char* const digits = at;
+    while (at < end && isDigit(*at))
+        ++at;
+    if (at == digits || !startsWith(": m"))
+        return std::nullopt;
+    capture.instance = std::string_view(instance, static_cast<std::size_t>(at - instance));
+    at += 3;
+    if (startsWith("osi"))
+        capture.direction = CaptureDirection::Mosi;
+    else if (startsWith("iso"))
+        capture.direction = CaptureDirection::Miso;
+    else
+        return std::nullopt;
+    at += 3;
+    if (!startsWith("-transfer: \""))
+        return std::nullopt;
+    at += 12;
+    capture.unit = CaptureUnit::Transfer;
+    // "08 01 80\"" or "08 01 80 0A\"" to the end of the line.
+    const auto bytes = end - at;
+    if ((bytes != 9 && bytes != 12) || end[-1] != '"')
+        return std::nullopt;
+    for (; at + 1 < end; at += 3) {
+        const int high = hexDigitValue(at[0]);
+        const int low = hexDigitValue(at[1]);
+        if (high < 0 || low < 0 || (at[2] != ' ' && at + 3 != end))
+            return std::nullopt;
+        capture.value = capture.value << 8 | static_cast<std::uint32_t>(high << 4 | low);
+        ++capture.tokens;
+    }
+    return capture;
+}
 
 std::optional<CaptureReading> readCaptureLine(std::string_view line) {
     const auto [rangeLength, range] = sampleRangeOf(line);
