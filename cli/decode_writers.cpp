@@ -482,9 +482,14 @@ class JsonDecodeWriter : public DecodeWriter {
         coilCurrent_[1] = serializedMember("coilCurrent", [](auto& w) { w.Bool(true); });
         coilCurrentNote_ =
             serializedMember("note", [](auto& w) { writeString(w, CoilCurrentNote); });
-        for (int rdsel = 0; rdsel < ReadoutSelections; ++rdsel)
+        for (int rdsel = 0; rdsel < ReadoutSelections; ++rdsel) {
             rdsels_[static_cast<std::size_t>(rdsel)] =
                 serializedMember("rdsel", [rdsel](auto& w) { w.Int(rdsel); });
+            for (const ReadoutField& field : readoutOf(rdsel).fields)
+                readoutKeys_[static_cast<std::size_t>(rdsel)].push_back(serializedKey(field.name));
+        }
+        for (const ReplyFlag& flag : replyFlags())
+            flagNames_[flag.bit] = serializedKey(flag.name);
     }
 
     void write(const InputPlace& place, const DecodeResult& result) override {
@@ -533,7 +538,7 @@ class JsonDecodeWriter : public DecodeWriter {
         }
         writer_.RawMember(instanceMember_);
         if (transfer.samples) {
-            writer_.Key("samples");
+            writer_.RawKey(keys_.samples);
             writer_.StartArray();
             writer_.Uint64(transfer.samples->first);
             writer_.Uint64(transfer.samples->last);
@@ -586,6 +591,12 @@ class JsonDecodeWriter : public DecodeWriter {
         std::string ignoredBits = serializedKey("ignoredBits");
         std::string bitsOfNoSetting = serializedKey("bitsOfNoSetting");
         std::string error = serializedKey("error");
+        std::string samples = serializedKey("samples");
+        std::string reply = serializedKey("reply");
+        std::string readout = serializedKey("readout");
+        std::string changes = serializedKey("changes");
+        std::string rose = serializedKey("rose");
+        std::string fell = serializedKey("fell");
     };
 
     void string(std::string_view text) { writeString(writer_, text); }
@@ -670,32 +681,33 @@ class JsonDecodeWriter : public DecodeWriter {
     }
 
     void writeReplyMember(const DecodedReply& reply, const std::optional<ReplyChange>& change) {
-        writer_.Key("reply");
+        writer_.RawKey(keys_.reply);
         writer_.StartObject();
         writeWord(reply.word);
         writer_.RawMember(reply.rdsel ? rdsels_[static_cast<std::size_t>(*reply.rdsel)]
                                       : unknownRdsel_);
         writer_.RawMember(flagsMember(reply.word & 0xFF));
-        writer_.Key("readout");
+        writer_.RawKey(keys_.readout);
         writer_.StartObject();
-        for (const ReadoutAssignment& value : reply.readout()) {
-            string(value.field->name);
-            writer_.Int(value.value);
+        const std::span<const ReadoutAssignment> readout = reply.readout();
+        for (std::size_t i = 0; i < readout.size(); ++i) {
+            writer_.RawKey(readoutKeys_[static_cast<std::size_t>(*reply.rdsel)][i]);
+            writer_.Int(readout[i].value);
         }
         writer_.EndObject();
         if (change) {
-            writer_.Key("changes");
+            writer_.RawKey(keys_.changes);
             writer_.StartObject();
             for (const auto& [key, mask] :
-                 {std::pair{"rose", change->rose}, {"fell", change->fell}}) {
-                writer_.Key(key);
+                 {std::pair{&keys_.rose, change->rose}, {&keys_.fell, change->fell}}) {
+                writer_.RawKey(*key);
                 writer_.StartArray();
                 for (const ReplyFlag& flag : replyFlags())
                     if (mask >> flag.bit & 1)
-                        string(flag.name);
+                        writer_.RawKey(flagNames_[flag.bit]);
                 writer_.EndArray();
             }
-            writer_.Key("readout");
+            writer_.RawKey(keys_.readout);
             writer_.Bool(change->readoutChanged);
             writer_.EndObject();
         }
@@ -807,6 +819,10 @@ class JsonDecodeWriter : public DecodeWriter {
     std::array<std::string, ReadoutSelections> rdsels_;
     std::string unknownRdsel_ = serializedMember("rdsel", [](auto& w) { w.Null(); });
     std::array<std::string, 256> flagMembers_;
+    // The names of each RDSEL's readout fields, in its order, and of the flags
+    // by bit, serialized once.
+    std::array<std::vector<std::string>, ReadoutSelections> readoutKeys_;
+    std::array<std::string, 8> flagNames_;
     std::vector<std::vector<std::string>> coilCurrentMembers_; // by position, then value
     std::string changedMember_;                                // a setting's member with "previous"
     rapidjson::StringBuffer buffer_;
