@@ -297,31 +297,42 @@ class TextDecodeWriter : public DecodeWriter {
                                 : replyTexts_.unknownRdsel);
         for (const ReadoutAssignment& value : reply.readout())
             appendReadoutRow(value);
-        bool anyRaised = false;
-        for (const ReplyFlag& flag : replyFlags())
-            if (reply.raised(flag)) {
-                anyRaised = true;
-                out_.append(replyTexts_.flags[flag.bit]);
-            }
-        if (!anyRaised)
-            out_.append("    no flag raised\n");
+        // The rows of the flags raised, for each of the 256 sets made the
+        // first time it is printed.
+        std::string& flagRows = flagRows_[reply.word & 0xFF];
+        if (flagRows.empty()) {
+            for (const ReplyFlag& flag : replyFlags())
+                if (reply.raised(flag))
+                    flagRows += replyTexts_.flags[flag.bit];
+            if (flagRows.empty())
+                flagRows = "    no flag raised\n";
+        }
+        out_.append(flagRows);
     }
 
-    // "    MSTEP    781  microstep position of coil A ...\n"
+    // "    MSTEP    781  microstep position of coil A ...\n", each made the
+    // first time it is printed.
     void appendReadoutRow(const ReadoutAssignment& value) {
+        auto field = std::find_if(readoutRows_.begin(), readoutRows_.end(),
+                                  [&](const auto& rows) { return rows.first == value.field; });
+        if (field == readoutRows_.end())
+            field = readoutRows_.insert(field, {value.field, {}});
+        std::vector<std::string>& rows = field->second;
+        const auto index = static_cast<std::size_t>(value.value);
+        if (rows.size() <= index)
+            rows.resize(index + 1);
+        if (rows[index].empty())
+            rows[index] = readoutRow(value);
+        out_.append(rows[index]);
+    }
+
+    static std::string readoutRow(const ReadoutAssignment& value) {
         char digits[12];
         const auto end = std::to_chars(digits, digits + sizeof digits, value.value).ptr;
         const auto length = static_cast<std::size_t>(end - digits);
-        constexpr std::string_view Spaces = "                ";
-        const std::string_view name = value.field->name;
-        out_.append("    ");
-        out_.append(name);
-        out_.append(Spaces.substr(0, (FieldWidth - std::min(FieldWidth, name.size())) + 1 +
-                                         (ValueWidth - std::min(ValueWidth, length))));
-        out_.append({digits, length});
-        out_.append("  ");
-        out_.append(value.field->description);
-        out_.append("\n");
+        return "    " + padded(value.field->name, FieldWidth) +
+               std::string(1 + (ValueWidth > length ? ValueWidth - length : 0), ' ') +
+               std::string(digits, length) + "  " + std::string(value.field->description) + '\n';
     }
 
     struct ReplyTexts {
@@ -413,7 +424,10 @@ class TextDecodeWriter : public DecodeWriter {
     std::string heading_; // of the transfer being written
     std::string headingInstance_;
     std::vector<std::vector<std::string>> coilCurrentRows_; // by position, then value
-    bool headingHasSamples_ = true;                         // no heading made yet
+    // A readout field's rows by value, and the flags' rows by the reply's bits 7..0.
+    std::vector<std::pair<const ReadoutField*, std::vector<std::string>>> readoutRows_;
+    std::array<std::string, 256> flagRows_;
+    bool headingHasSamples_ = true; // no heading made yet
     bool first_ = true;
 };
 
