@@ -220,38 +220,41 @@ std::optional<CaptureLine> readTransferLine(std::string_view line) {
                std::memcmp(at, text.data(), text.size()) == 0;
     };
     CaptureLine capture;
-    SampleRange samples;
-    if (!number('-', samples.first) || !number(' ', samples.last) || !startsWith(InstancePrefix))
+    if (at < end && isDigit(*at)) {
+        SampleRange samples;
+        if (!number('-', samples.first) || !number(' ', samples.last))
+            return std::nullopt;
+        capture.samples = samples;
+    }
+    if (!startsWith(InstancePrefix))
         return std::nullopt;
-    capture.samples = samples;
     const char* const instance = at;
     at += InstancePrefix.size();
     const char* const digits = at;
     while (at < end && isDigit(*at))
         ++at;
-    if (at == digits || !startsWith(": m"))
+    if (at == digits || !startsWith(": "))
         return std::nullopt;
     capture.instance = std::string_view(instance, static_cast<std::size_t>(at - instance));
-    at += 3;
-    if (startsWith("osi"))
-        capture.direction = CaptureDirection::Mosi;
-    else if (startsWith("iso"))
-        capture.direction = CaptureDirection::Miso;
-    else
+    at += 2;
+    // The bytes end the line; with a class, in quotes.
+    const char* bytesEnd = end;
+    if (startsWith("mosi-transfer: \"") || startsWith("miso-transfer: \"")) {
+        capture.direction = at[1] == 'o' ? CaptureDirection::Mosi : CaptureDirection::Miso;
+        capture.unit = CaptureUnit::Transfer;
+        at += 16;
+        if (at == end || end[-1] != '"')
+            return std::nullopt;
+        --bytesEnd;
+    }
+    // "08 01 80" or "08 01 80 0A".
+    const auto bytes = bytesEnd - at;
+    if (bytes != 8 && bytes != 11)
         return std::nullopt;
-    at += 3;
-    if (!startsWith("-transfer: \""))
-        return std::nullopt;
-    at += 12;
-    capture.unit = CaptureUnit::Transfer;
-    // "08 01 80\"" or "08 01 80 0A\"" to the end of the line.
-    const auto bytes = end - at;
-    if ((bytes != 9 && bytes != 12) || end[-1] != '"')
-        return std::nullopt;
-    for (; at + 1 < end; at += 3) {
+    for (; at < bytesEnd; at += 3) {
         const int high = hexDigitValue(at[0]);
         const int low = hexDigitValue(at[1]);
-        if (high < 0 || low < 0 || (at[2] != ' ' && at + 3 != end))
+        if (high < 0 || low < 0 || (at + 2 != bytesEnd && at[2] != ' '))
             return std::nullopt;
         capture.value = capture.value << 8 | static_cast<std::uint32_t>(high << 4 | low);
         ++capture.tokens;

@@ -69,7 +69,10 @@ class TransferPairing {
             return;
         }
         finish(emit);
-        CaptureTransfer& transfer = pending_.emplace();
+        // A write whose line names MOSI ends its transfer: its reply came first.
+        const bool whole = !facts->samples || (datagram && facts->directionNamed);
+        CaptureTransfer& transfer =
+            whole ? paired_.template emplace<CaptureTransfer>() : pending_.emplace();
         transfer.place = place;
         transfer.instance.assign(facts->instance);
         transfer.samples = facts->samples;
@@ -78,9 +81,8 @@ class TransferPairing {
             transfer.classlessWrite = facts->classlessTransfer;
         } else
             transfer.reply = reply->reply;
-        // A write whose line names MOSI ends its transfer: its reply came first.
-        if (!facts->samples || (datagram && facts->directionNamed)) {
-            emitPending(emit);
+        if (whole) {
+            emit(place, paired_);
             return;
         }
         pendingNamed_ = facts->directionNamed || reply;

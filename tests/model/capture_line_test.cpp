@@ -1,4 +1,4 @@
-// The one-pass reading of sigrok-cli's -l 4 transfer lines against the
+// The one-pass reading of sigrok-cli's transfer lines against the
 // general reading of capture lines: whatever line the one-pass reading takes,
 // it reads as the general one does.
 #include "model/capture_line.h"
@@ -56,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "12345678901234567890-12345678901234567891 spi-1: mosi-transfer: \"08 "
                          "01 80\"",
                          false},
-        TransferLineCase{"No_samples", "spi-1: mosi-transfer: \"08 01 80\"", false},
+        TransferLineCase{"Class_without_samples", "spi-1: mosi-transfer: \"08 01 80\"", true},
+        TransferLineCase{"Without_class", "spi-1: 08 01 80", true},
+        TransferLineCase{"Without_class_with_samples", "10-62 spi-2: 0C 3A 51 0A", true},
+        TransferLineCase{"Without_class_a_space_after", "spi-1: 08 01 80 ", false},
+        TransferLineCase{"Without_class_a_word", "spi-1: 80180", false},
+        TransferLineCase{"Class_and_no_text", "10-62 spi-1: mosi-transfer: \"", false},
         TransferLineCase{"Two_bytes", "10-62 spi-1: mosi-transfer: \"08 01\"", false},
         TransferLineCase{"Five_bytes", "10-62 spi-1: mosi-transfer: \"08 01 80 00 00\"", false},
         TransferLineCase{"A_word", "10-62 spi-1: mosi-data: \"80180\"", false},
