@@ -242,6 +242,29 @@ class TextDecodeWriter : public DecodeWriter {
         return rows[value];
     }
 
+    // "  TOFF    EditChopConfTOff           0 -> 5  code:5\n", cut from the rows
+    // of the two values: a stream of changes has one in most rows. Both values
+    // together are wider than the value's column. Kept out of the loop over the
+    // rows, which every datagram runs.
+    [[gnu::noinline]] void appendChangedRow(RegisterId id, const Assignment& assignment,
+                                            int previous) {
+        const std::string& now = rows_.at(id, assignment);
+        const Setting& setting = assignment.layout->setting;
+        const std::size_t head = 2 + std::max(FieldWidth, setting.field.size()) + 1 +
+                                 std::max(ControlWidth, setting.control.size());
+        const std::size_t tail = now.find("  code:", head);
+        const auto valueOf = [head](const std::string& row) {
+            const std::size_t end = row.find("  code:", head);
+            const std::size_t start = row.find_first_not_of(' ', head);
+            return std::string_view(row).substr(start, end - start);
+        };
+        out_.append(std::string_view(now).substr(0, head));
+        out_.append(valueOf(rows_.at(id, Assignment{assignment.layout, previous})));
+        out_.append(" -> ");
+        out_.append(valueOf(now));
+        out_.append(std::string_view(now).substr(tail));
+    }
+
     // With `changes`, a changed setting's row shows its value before:
     // "TOFF 0 -> 5"; and a change of the bits no setting holds is a note.
     void writeRegisterRows(const std::string& heading, const DecodedRegister& datagram,
@@ -254,29 +277,10 @@ class TextDecodeWriter : public DecodeWriter {
         out_.append("\n");
         for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
             const Assignment& assignment = datagram.assignments[i];
-            const std::string& now = rows_.at(datagram.id, assignment);
-            const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt;
-            if (!previous) {
-                out_.append(now);
-                continue;
-            }
-            // "  TOFF    EditChopConfTOff           0 -> 5  code:5\n", cut from
-            // the rows of the two values: a stream of changes has one in most
-            // rows. Both values together are wider than the value's column.
-            const Setting& setting = assignment.layout->setting;
-            const std::size_t head = 2 + std::max(FieldWidth, setting.field.size()) + 1 +
-                                     std::max(ControlWidth, setting.control.size());
-            const std::size_t tail = now.find("  code:", head);
-            const auto valueOf = [head](const std::string& row) {
-                const std::size_t end = row.find("  code:", head);
-                const std::size_t start = row.find_first_not_of(' ', head);
-                return std::string_view(row).substr(start, end - start);
-            };
-            out_.append(std::string_view(now).substr(0, head));
-            out_.append(valueOf(rows_.at(datagram.id, Assignment{assignment.layout, *previous})));
-            out_.append(" -> ");
-            out_.append(valueOf(now));
-            out_.append(std::string_view(now).substr(tail));
+            if (const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt)
+                appendChangedRow(datagram.id, assignment, *previous);
+            else
+                out_.append(rows_.at(datagram.id, assignment));
         }
         if (changes && changes->bitsOfNoSetting)
             noteLine("Bits no setting holds: " + hexText(changes->bitsOfNoSetting->previous) +
@@ -440,14 +444,15 @@ class MemberWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
   public:
     using Writer::Writer;
 
-    // A key, serialized with its quotes.
-    void RawKey(std::string_view key) {
+    // A key, serialized with its quotes. Both are kept inline, as the
+    // writer's own calls are: a stream makes millions of them.
+    [[gnu::always_inline]] void RawKey(std::string_view key) {
         Prefix(rapidjson::kStringType);
         std::memcpy(os_->Push(key.size()), key.data(), key.size());
     }
 
     // One whole "key":value member, into the object that is open.
-    void RawMember(std::string_view member) {
+    [[gnu::always_inline]] void RawMember(std::string_view member) {
         Level* level = level_stack_.template Top<Level>();
         RAPIDJSON_ASSERT(!level->inArray && level->valueCount % 2 == 0);
         if (level->valueCount > 0)

@@ -203,6 +203,8 @@ classifiedText(std::string_view rest, std::string_view prefix, CaptureLine& line
 } // namespace
 
 std::optional<CaptureLine> readTransferLine(std::string_view line) {
+    if (line.size() < ShortestTransferLine)
+        return std::nullopt;
     const char* at = line.data();
     const char* const end = at + line.size();
     // Up to 19 digits, as a sample range has, then `after`.

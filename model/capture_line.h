@@ -68,6 +68,10 @@ std::optional<CaptureReading> readCaptureLine(std::string_view line);
 // without first looking for a comment and white space.
 std::optional<CaptureLine> readTransferLine(std::string_view line);
 
+// The length of the shortest line readTransferLine takes, "spi-1: 08 01 80":
+// a datagram line, the most common other, is far shorter.
+inline constexpr std::size_t ShortestTransferLine = 15;
+
 // The sigrok-cli options that give a stream whose every line the tool can be
 // sure of, for the messages that refuse one it cannot.
 inline constexpr std::string_view UnambiguousCaptureOptions =
