@@ -636,7 +636,14 @@ class JsonDecodeWriter : public DecodeWriter {
 
     void writeWord(std::uint32_t word) {
         writer_.RawKey(keys_.datagram);
-        string(hexText(word));
+        // Hexadecimal digits need no escaping.
+        const std::string hex = hexText(word);
+        char quoted[16];
+        quoted[0] = '"';
+        std::memcpy(quoted + 1, hex.data(), std::min(hex.size(), sizeof quoted - 2));
+        const std::size_t size = std::min(hex.size(), sizeof quoted - 2) + 2;
+        quoted[size - 1] = '"';
+        writer_.RawValue(quoted, size, rapidjson::kStringType);
         writer_.RawKey(keys_.word);
         writer_.Uint(word);
     }
