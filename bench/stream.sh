@@ -9,7 +9,8 @@
 #   cat OUT | cat > /dev/null
 # where OUT is the tool's own output for IN, R times each (default 7), taking
 # turns. Prints the median times and their ratio for each input and command,
-# then the tool's peak memory (maximum resident set) on IN and on ten times IN.
+# and the machine's load average, then the tool's peak memory (maximum
+# resident set) on IN and on ten times IN.
 #
 # Usage: bench/stream.sh [N] [R]
 # The build goes to build/release, or to TRAVIX_BENCH_BUILD_DIR when set.
@@ -68,6 +69,9 @@ rows=(
     "conversation|decode --changes"
 )
 
+# The machine's load while it ran: wall times mean little on a busy one.
+load() { cut -d' ' -f1 /proc/loadavg; }
+load_before=$(load)
 printf 'Streams of %d random datagrams, medians of %d runs each:\n' "$count" "$runs"
 printf '  %-12s %-18s %10s %14s %12s %8s\n' "lines" "" "tool (s)" "pipe alone (s)" "output (MB)" \
     "ratio"
@@ -96,6 +100,8 @@ for row in "${rows[@]}"; do
         "$(awk -v b="$(stat -c %s "$out")" 'BEGIN { printf "%.1f", b / 1e6 }')" \
         "$(awk -v a="$tool_time" -v b="$pipe_time" 'BEGIN { printf "%.2f", a / b }')"
 done
+
+printf 'Load average (1 minute) before and after the timings: %s, %s\n' "$load_before" "$(load)"
 
 echo "Peak memory of the tool (maximum resident set, KiB):"
 printf '  %-12s %-18s %12s %14s\n' "lines" "" "N datagrams" "10 N datagrams"

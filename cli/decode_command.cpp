@@ -54,8 +54,15 @@ class SettingChanges {
                 changes.previous[datagram.assignments.size()] = before;
                 datagram.assignments.push(assignment.layout, assignment.value);
             }
-            const std::uint32_t bitsBefore = bitsOfNoSetting(previous->word);
-            const std::uint32_t bitsNow = bitsOfNoSetting(whole.word);
+            // A coil-current DRVCTRL leaves no bit unheld.
+            const auto bitsOf = [](const DecodedRegister& d) {
+                return d.assignments.size() > 0 &&
+                               d.assignments[0].layout == coilCurrentLayout().data()
+                           ? 0
+                           : bitsOfNoSetting(d.word);
+            };
+            const std::uint32_t bitsBefore = bitsOf(*previous);
+            const std::uint32_t bitsNow = bitsOf(whole);
             if (bitsBefore != bitsNow)
                 changes.bitsOfNoSetting = RegisterChanges::Bits{bitsBefore, bitsNow};
         }
@@ -138,11 +145,24 @@ class Decoding {
             if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&*decoded.write))
                 unknownForm.emplace(RegisterId::DrvCtrl, unknown->word);
         std::optional<RegisterChanges> writeChanges;
+        // The coil currents are compared as DRVCTRL's settings, against the
+        // chip's last DRVCTRL whichever its form, as CHOPCONF's settings are
+        // whichever its chopper mode: the first write of a form shows them all.
+        std::optional<DecodedRegister> coilCurrents;
         if (changes_ && decoded.write) {
-            DecodedRegister* datagram =
-                unknownForm ? &*unknownForm : std::get_if<DecodedRegister>(&*decoded.write);
+            auto* coil = std::get_if<CoilCurrentDatagram>(&*decoded.write);
+            if (coil) {
+                coilCurrents.emplace(RegisterId::DrvCtrl, coil->word);
+                coilCurrents->assignments = coil->assignments;
+            }
+            DecodedRegister* datagram = coil ? &*coilCurrents
+                                        : unknownForm
+                                            ? &*unknownForm
+                                            : std::get_if<DecodedRegister>(&*decoded.write);
             if (datagram)
                 writeChanges.emplace(chip.changes.reduce(*datagram));
+            if (coil)
+                coil->assignments = coilCurrents->assignments;
         }
         std::optional<ReplyChange> replyChange;
         if (changes_ && decoded.reply)

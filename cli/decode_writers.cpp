@@ -153,19 +153,27 @@ class TextDecodeWriter : public DecodeWriter {
     }
 
   private:
-    // "spi-1 samples 10-62: "
+    // "spi-1 samples 10-62: ": while the instance stays, only the samples are
+    // written again.
     void makeHeading(const CaptureTransfer& transfer) {
-        headingInstance_.assign(transfer.instance);
+        constexpr std::string_view Samples = " samples ";
+        const bool sameLead = headingHasSamples_ && transfer.samples && !heading_.empty() &&
+                              headingInstance_ == transfer.instance;
         headingHasSamples_ = transfer.samples.has_value();
-        heading_.assign(transfer.instance);
+        if (sameLead) {
+            heading_.resize(headingInstance_.size() + Samples.size());
+        } else {
+            headingInstance_.assign(transfer.instance);
+            heading_.assign(transfer.instance);
+            if (transfer.samples)
+                heading_ += Samples;
+        }
         if (transfer.samples) {
-            char digits[24];
-            heading_ += " samples ";
-            heading_.append(
-                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->first).ptr);
-            heading_ += '-';
-            heading_.append(
-                digits, std::to_chars(digits, digits + sizeof digits, transfer.samples->last).ptr);
+            char digits[48];
+            char* end = std::to_chars(digits, digits + 20, transfer.samples->first).ptr;
+            *end++ = '-';
+            end = std::to_chars(end, end + 20, transfer.samples->last).ptr;
+            heading_.append(digits, end);
         }
         heading_ += ": ";
     }
@@ -199,8 +207,18 @@ class TextDecodeWriter : public DecodeWriter {
             out_.append(heading);
             out_.append(hexText(coil.word));
             out_.append(": DRVCTRL coil current\n");
-            for (const Assignment& assignment : coil.assignments)
-                out_.append(coilCurrentRow(assignment));
+            for (std::size_t i = 0; i < coil.assignments.size(); ++i) {
+                const Assignment& assignment = coil.assignments[i];
+                if (const std::optional<int> previous =
+                        changes ? changes->previous[i] : std::nullopt)
+                    out_.append("  " + padded(assignment.layout->setting.field, FieldWidth) + ' ' +
+                                rightAligned(std::to_string(*previous) + " -> " +
+                                                 std::to_string(assignment.value),
+                                             ValueWidth) +
+                                '\n');
+                else
+                    out_.append(coilCurrentRow(assignment));
+            }
             if (coil.assignments.size() == 0)
                 noteLine("No setting changed.");
             noteIgnoredBits(coil.word);
@@ -223,6 +241,29 @@ class TextDecodeWriter : public DecodeWriter {
         return rows[value];
     }
 
+    // "  TOFF    EditChopConfTOff           0 -> 5  code:5\n", cut from the rows
+    // of the two values: a stream of changes has one in most rows. Both values
+    // together are wider than the value's column. Kept out of the loop over the
+    // rows, which every datagram runs.
+    [[gnu::noinline]] void appendChangedRow(RegisterId id, const Assignment& assignment,
+                                            int previous) {
+        const std::string& now = rows_.at(id, assignment);
+        const Setting& setting = assignment.layout->setting;
+        const std::size_t head = 2 + std::max(FieldWidth, setting.field.size()) + 1 +
+                                 std::max(ControlWidth, setting.control.size());
+        const std::size_t tail = now.find("  code:", head);
+        const auto valueOf = [head](const std::string& row) {
+            const std::size_t end = row.find("  code:", head);
+            const std::size_t start = row.find_first_not_of(' ', head);
+            return std::string_view(row).substr(start, end - start);
+        };
+        out_.append(std::string_view(now).substr(0, head));
+        out_.append(valueOf(rows_.at(id, Assignment{assignment.layout, previous})));
+        out_.append(" -> ");
+        out_.append(valueOf(now));
+        out_.append(std::string_view(now).substr(tail));
+    }
+
     // With `changes`, a changed setting's row shows its value before:
     // "TOFF 0 -> 5"; and a change of the bits no setting holds is a note.
     void writeRegisterRows(const std::string& heading, const DecodedRegister& datagram,
@@ -236,8 +277,7 @@ class TextDecodeWriter : public DecodeWriter {
         for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
             const Assignment& assignment = datagram.assignments[i];
             if (const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt)
-                out_.append(row(*assignment.layout,
-                                settingCode(*assignment.layout, assignment.value), previous));
+                appendChangedRow(datagram.id, assignment, *previous);
             else
                 out_.append(rows_.at(datagram.id, assignment));
         }
@@ -260,28 +300,42 @@ class TextDecodeWriter : public DecodeWriter {
                                 : replyTexts_.unknownRdsel);
         for (const ReadoutAssignment& value : reply.readout())
             appendReadoutRow(value);
-        bool anyRaised = false;
-        for (const ReplyFlag& flag : replyFlags())
-            if (reply.raised(flag)) {
-                anyRaised = true;
-                out_.append(replyTexts_.flags[flag.bit]);
-            }
-        if (!anyRaised)
-            out_.append("    no flag raised\n");
+        // The rows of the flags raised, for each of the 256 sets made the
+        // first time it is printed.
+        std::string& flagRows = flagRows_[reply.word & 0xFF];
+        if (flagRows.empty()) {
+            for (const ReplyFlag& flag : replyFlags())
+                if (reply.raised(flag))
+                    flagRows += replyTexts_.flags[flag.bit];
+            if (flagRows.empty())
+                flagRows = "    no flag raised\n";
+        }
+        out_.append(flagRows);
     }
 
-    // "    MSTEP    781  microstep position of coil A ...\n"
+    // "    MSTEP    781  microstep position of coil A ...\n", each made the
+    // first time it is printed.
     void appendReadoutRow(const ReadoutAssignment& value) {
+        auto field = std::find_if(readoutRows_.begin(), readoutRows_.end(),
+                                  [&](const auto& rows) { return rows.first == value.field; });
+        if (field == readoutRows_.end())
+            field = readoutRows_.insert(field, {value.field, {}});
+        std::vector<std::string>& rows = field->second;
+        const auto index = static_cast<std::size_t>(value.value);
+        if (rows.size() <= index)
+            rows.resize(index + 1);
+        if (rows[index].empty())
+            rows[index] = readoutRow(value);
+        out_.append(rows[index]);
+    }
+
+    static std::string readoutRow(const ReadoutAssignment& value) {
         char digits[12];
         const auto end = std::to_chars(digits, digits + sizeof digits, value.value).ptr;
         const auto length = static_cast<std::size_t>(end - digits);
-        out_.append("    ");
-        out_.append(padded(value.field->name, FieldWidth));
-        out_.append(std::string(1 + (ValueWidth > length ? ValueWidth - length : 0), ' '));
-        out_.append({digits, length});
-        out_.append("  ");
-        out_.append(value.field->description);
-        out_.append("\n");
+        return "    " + padded(value.field->name, FieldWidth) +
+               std::string(1 + (ValueWidth > length ? ValueWidth - length : 0), ' ') +
+               std::string(digits, length) + "  " + std::string(value.field->description) + '\n';
     }
 
     struct ReplyTexts {
@@ -338,15 +392,11 @@ class TextDecodeWriter : public DecodeWriter {
     static constexpr std::size_t ValueWidth = 4;
     static constexpr std::size_t CodeWidth = 8;
 
-    // "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n";
-    // with the value before a change, "  TOFF  EditChopConfTOff  0 -> 5  code:5".
-    static std::string row(const FieldLayout& layout, std::uint32_t code,
-                           std::optional<int> previous = std::nullopt) {
+    // "  TBL     CbChopConfTbl                 0  code:0    \"16 clocks\"\n".
+    static std::string row(const FieldLayout& layout, std::uint32_t code) {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
-        std::string shown = valueText(setting, value);
-        if (previous)
-            shown = valueText(setting, *previous) + " -> " + shown;
+        const std::string shown = valueText(setting, value);
         std::string text = "  " + padded(setting.field, FieldWidth) + ' ' +
                            padded(setting.control, ControlWidth) + rightAligned(shown, ValueWidth) +
                            "  code:" + std::to_string(code);
@@ -377,7 +427,10 @@ class TextDecodeWriter : public DecodeWriter {
     std::string heading_; // of the transfer being written
     std::string headingInstance_;
     std::vector<std::vector<std::string>> coilCurrentRows_; // by position, then value
-    bool headingHasSamples_ = true;                         // no heading made yet
+    // A readout field's rows by value, and the flags' rows by the reply's bits 7..0.
+    std::vector<std::pair<const ReadoutField*, std::vector<std::string>>> readoutRows_;
+    std::array<std::string, 256> flagRows_;
+    bool headingHasSamples_ = true; // no heading made yet
     bool first_ = true;
 };
 
@@ -390,14 +443,15 @@ class MemberWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
   public:
     using Writer::Writer;
 
-    // A key, serialized with its quotes.
-    void RawKey(std::string_view key) {
+    // A key, serialized with its quotes. Both are kept inline, as the
+    // writer's own calls are: a stream makes millions of them.
+    [[gnu::always_inline]] void RawKey(std::string_view key) {
         Prefix(rapidjson::kStringType);
         std::memcpy(os_->Push(key.size()), key.data(), key.size());
     }
 
     // One whole "key":value member, into the object that is open.
-    void RawMember(std::string_view member) {
+    [[gnu::always_inline]] void RawMember(std::string_view member) {
         Level* level = level_stack_.template Top<Level>();
         RAPIDJSON_ASSERT(!level->inArray && level->valueCount % 2 == 0);
         if (level->valueCount > 0)
@@ -446,9 +500,14 @@ class JsonDecodeWriter : public DecodeWriter {
         coilCurrent_[1] = serializedMember("coilCurrent", [](auto& w) { w.Bool(true); });
         coilCurrentNote_ =
             serializedMember("note", [](auto& w) { writeString(w, CoilCurrentNote); });
-        for (int rdsel = 0; rdsel < ReadoutSelections; ++rdsel)
+        for (int rdsel = 0; rdsel < ReadoutSelections; ++rdsel) {
             rdsels_[static_cast<std::size_t>(rdsel)] =
                 serializedMember("rdsel", [rdsel](auto& w) { w.Int(rdsel); });
+            for (const ReadoutField& field : readoutOf(rdsel).fields)
+                readoutKeys_[static_cast<std::size_t>(rdsel)].push_back(serializedKey(field.name));
+        }
+        for (const ReplyFlag& flag : replyFlags())
+            flagNames_[flag.bit] = serializedKey(flag.name);
     }
 
     void write(const InputPlace& place, const DecodeResult& result) override {
@@ -497,7 +556,7 @@ class JsonDecodeWriter : public DecodeWriter {
         }
         writer_.RawMember(instanceMember_);
         if (transfer.samples) {
-            writer_.Key("samples");
+            writer_.RawKey(keys_.samples);
             writer_.StartArray();
             writer_.Uint64(transfer.samples->first);
             writer_.Uint64(transfer.samples->last);
@@ -517,10 +576,8 @@ class JsonDecodeWriter : public DecodeWriter {
     }
 
   private:
-    // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"},
-    // with "previous" after "value" for a change.
-    static std::string settingMember(const FieldLayout& layout, std::uint32_t code,
-                                     std::optional<int> previous = std::nullopt) {
+    // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"}.
+    static std::string settingMember(const FieldLayout& layout, std::uint32_t code) {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
         return serializedMember(setting.field, [&](auto& writer) {
@@ -529,10 +586,6 @@ class JsonDecodeWriter : public DecodeWriter {
             writeString(writer, setting.control);
             writer.Key("value");
             writer.Int(value);
-            if (previous) {
-                writer.Key("previous");
-                writer.Int(*previous);
-            }
             writer.Key("code");
             writer.Uint(code);
             if (setting.kind == SettingKind::List) {
@@ -556,6 +609,12 @@ class JsonDecodeWriter : public DecodeWriter {
         std::string ignoredBits = serializedKey("ignoredBits");
         std::string bitsOfNoSetting = serializedKey("bitsOfNoSetting");
         std::string error = serializedKey("error");
+        std::string samples = serializedKey("samples");
+        std::string reply = serializedKey("reply");
+        std::string readout = serializedKey("readout");
+        std::string changes = serializedKey("changes");
+        std::string rose = serializedKey("rose");
+        std::string fell = serializedKey("fell");
     };
 
     void string(std::string_view text) { writeString(writer_, text); }
@@ -576,7 +635,14 @@ class JsonDecodeWriter : public DecodeWriter {
 
     void writeWord(std::uint32_t word) {
         writer_.RawKey(keys_.datagram);
-        string(hexText(word));
+        // Hexadecimal digits need no escaping.
+        const std::string hex = hexText(word);
+        char quoted[16];
+        quoted[0] = '"';
+        std::memcpy(quoted + 1, hex.data(), std::min(hex.size(), sizeof quoted - 2));
+        const std::size_t size = std::min(hex.size(), sizeof quoted - 2) + 2;
+        quoted[size - 1] = '"';
+        writer_.RawValue(quoted, size, rapidjson::kStringType);
         writer_.RawKey(keys_.word);
         writer_.Uint(word);
     }
@@ -619,40 +685,54 @@ class JsonDecodeWriter : public DecodeWriter {
             writer_.RawMember(forms_.coilCurrent);
             writer_.RawKey(keys_.settings);
             writer_.StartObject();
-            for (const Assignment& assignment : coil.assignments)
-                writer_.RawMember(coilCurrentMember(assignment));
+            for (std::size_t i = 0; i < coil.assignments.size(); ++i) {
+                const Assignment& assignment = coil.assignments[i];
+                if (const std::optional<int> previous =
+                        changes ? changes->previous[i] : std::nullopt) {
+                    string(assignment.layout->setting.field);
+                    writer_.StartObject();
+                    writer_.Key("value");
+                    writer_.Int(assignment.value);
+                    writer_.Key("previous");
+                    writer_.Int(*previous);
+                    writer_.EndObject();
+                } else {
+                    writer_.RawMember(coilCurrentMember(assignment));
+                }
+            }
             writer_.EndObject();
             noteIgnoredBits(coil.word);
         }
     }
 
     void writeReplyMember(const DecodedReply& reply, const std::optional<ReplyChange>& change) {
-        writer_.Key("reply");
+        writer_.RawKey(keys_.reply);
         writer_.StartObject();
         writeWord(reply.word);
         writer_.RawMember(reply.rdsel ? rdsels_[static_cast<std::size_t>(*reply.rdsel)]
                                       : unknownRdsel_);
         writer_.RawMember(flagsMember(reply.word & 0xFF));
-        writer_.Key("readout");
+        writer_.RawKey(keys_.readout);
         writer_.StartObject();
-        for (const ReadoutAssignment& value : reply.readout()) {
-            string(value.field->name);
-            writer_.Int(value.value);
+        const std::span<const ReadoutAssignment> readout = reply.readout();
+        for (std::size_t i = 0; i < readout.size(); ++i) {
+            writer_.RawKey(readoutKeys_[static_cast<std::size_t>(*reply.rdsel)][i]);
+            writer_.Int(readout[i].value);
         }
         writer_.EndObject();
         if (change) {
-            writer_.Key("changes");
+            writer_.RawKey(keys_.changes);
             writer_.StartObject();
             for (const auto& [key, mask] :
-                 {std::pair{"rose", change->rose}, {"fell", change->fell}}) {
-                writer_.Key(key);
+                 {std::pair{&keys_.rose, change->rose}, {&keys_.fell, change->fell}}) {
+                writer_.RawKey(*key);
                 writer_.StartArray();
                 for (const ReplyFlag& flag : replyFlags())
                     if (mask >> flag.bit & 1)
-                        string(flag.name);
+                        writer_.RawKey(flagNames_[flag.bit]);
                 writer_.EndArray();
             }
-            writer_.Key("readout");
+            writer_.RawKey(keys_.readout);
             writer_.Bool(change->readoutChanged);
             writer_.EndObject();
         }
@@ -707,12 +787,21 @@ class JsonDecodeWriter : public DecodeWriter {
         writer_.StartObject();
         for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
             const Assignment& assignment = datagram.assignments[i];
-            if (const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt)
-                writer_.RawMember(settingMember(*assignment.layout,
-                                                settingCode(*assignment.layout, assignment.value),
-                                                previous));
-            else
-                writer_.RawMember(settings_.at(datagram.id, assignment));
+            const std::string& member = settings_.at(datagram.id, assignment);
+            const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt;
+            if (!previous) {
+                writer_.RawMember(member);
+                continue;
+            }
+            // "previous" goes between "value" and "code" of the member made once.
+            const std::size_t code = member.find(",\"code\":");
+            char digits[12];
+            changedMember_.assign(member, 0, code);
+            changedMember_ += ",\"previous\":";
+            changedMember_.append(digits,
+                                  std::to_chars(digits, digits + sizeof digits, *previous).ptr);
+            changedMember_.append(member, code);
+            writer_.RawMember(changedMember_);
         }
         writer_.EndObject();
         if (changes && changes->bitsOfNoSetting) {
@@ -755,7 +844,12 @@ class JsonDecodeWriter : public DecodeWriter {
     std::array<std::string, ReadoutSelections> rdsels_;
     std::string unknownRdsel_ = serializedMember("rdsel", [](auto& w) { w.Null(); });
     std::array<std::string, 256> flagMembers_;
+    // The names of each RDSEL's readout fields, in its order, and of the flags
+    // by bit, serialized once.
+    std::array<std::vector<std::string>, ReadoutSelections> readoutKeys_;
+    std::array<std::string, 8> flagNames_;
     std::vector<std::vector<std::string>> coilCurrentMembers_; // by position, then value
+    std::string changedMember_;                                // a setting's member with "previous"
     rapidjson::StringBuffer buffer_;
     MemberWriter writer_;
 };

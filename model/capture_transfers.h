@@ -55,11 +55,10 @@ class TransferPairing {
             return;
         }
         if (sameTransfer && pending_->reply && datagram && facts->directionNamed) {
-            CaptureTransfer transfer = std::move(*pending_);
-            pending_.reset();
-            transfer.place = place;
-            transfer.write = datagram->datagram.word;
-            emit(place, PairedReading(std::move(transfer)));
+            // Handed out in place: a capture is millions of such pairs.
+            pending_->place = place;
+            pending_->write = datagram->datagram.word;
+            emitPending(emit);
             return;
         }
         if (sameTransfer && pending_->write && datagram && !facts->directionNamed &&
@@ -70,18 +69,22 @@ class TransferPairing {
             return;
         }
         finish(emit);
-        CaptureTransfer transfer{place, std::string(facts->instance), facts->samples, {}, {}};
+        // A write whose line names MOSI ends its transfer: its reply came first.
+        const bool whole = !facts->samples || (datagram && facts->directionNamed);
+        CaptureTransfer& transfer =
+            whole ? paired_.template emplace<CaptureTransfer>() : pending_.emplace();
+        transfer.place = place;
+        transfer.instance.assign(facts->instance);
+        transfer.samples = facts->samples;
         if (datagram) {
             transfer.write = datagram->datagram.word;
             transfer.classlessWrite = facts->classlessTransfer;
         } else
             transfer.reply = reply->reply;
-        // A write whose line names MOSI ends its transfer: its reply came first.
-        if (!facts->samples || (datagram && facts->directionNamed)) {
-            emit(place, PairedReading(std::move(transfer)));
+        if (whole) {
+            emit(place, paired_);
             return;
         }
-        pending_ = std::move(transfer);
         pendingNamed_ = facts->directionNamed || reply;
     }
 
@@ -93,12 +96,17 @@ class TransferPairing {
             pending_.reset();
             return;
         }
-        CaptureTransfer transfer = std::move(*pending_);
-        pending_.reset();
-        emit(transfer.place, PairedReading(std::move(transfer)));
+        emitPending(emit);
     }
 
   private:
+    // The transfer waiting, handed out and forgotten.
+    template <typename Emit> void emitPending(Emit&& emit) {
+        paired_.template emplace<CaptureTransfer>(std::move(*pending_));
+        pending_.reset();
+        emit(std::get<CaptureTransfer>(paired_).place, paired_);
+    }
+
     static MalformedLine classlessPair() {
         return MalformedLine{"lines without class share the sample range of one transfer, so "
                              "nothing tells the MOSI line from the MISO line; " +
@@ -106,6 +114,7 @@ class TransferPairing {
     }
 
     std::optional<CaptureTransfer> pending_;
+    PairedReading paired_; // the transfer handed out last
     bool pendingNamed_ = false;
     bool sameRangeRefused_ = false; // the pending range's lines were refused
 };

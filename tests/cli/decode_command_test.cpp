@@ -659,3 +659,60 @@ TEST(DecodeTransfers, PairsLinesBySamplesAndForgetsRdselAfterAWriteNotCaptured) 
 }
 
 } // namespace
+
+namespace {
+
+// --changes on DRVCTRL's coil-current form: the currents that changed against
+// the same chip's last DRVCTRL, with what they were; a chip's first write of
+// the form, and the first after a step/direction one, shows every current.
+TEST(DecodeCoilCurrentChanges, ReportsTheCurrentsThatChangedPerChipAndForm) {
+    const std::string capture = "1-2 spi-1: mosi-transfer: \"0E 00 90\"\n"  // SDOFF 1
+                                "3-4 spi-1: mosi-transfer: \"03 F1 01\"\n"  // first: all
+                                "5-6 spi-1: mosi-transfer: \"02 F1 02\"\n"  // CA, CB
+                                "7-8 spi-1: mosi-transfer: \"02 F1 02\"\n"  // none
+                                "1-2 spi-2: mosi-transfer: \"0E 00 80\"\n"  // SDOFF 1
+                                "3-4 spi-2: mosi-transfer: \"02 F1 02\"\n"  // spi-2's first: all
+                                "9-10 spi-1: mosi-transfer: \"0E 00 10\"\n" // SDOFF 0
+                                "11-12 spi-1: mosi-transfer: \"00 02 04\"\n"
+                                "13-14 spi-1: mosi-transfer: \"0E 00 90\"\n"  // SDOFF 1
+                                "15-16 spi-1: mosi-transfer: \"02 F1 02\"\n"; // all again
+    const ToolRun run = runTool({"decode", "--json", "--changes"}, capture);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<nlohmann::json> drvCtrls;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (const nlohmann::json object = nlohmann::json::parse(line);
+            object["register"] == "DRVCTRL")
+            drvCtrls.push_back(object);
+    ASSERT_EQ(drvCtrls.size(), 6u);
+    using nlohmann::json;
+    const json all{{"PHA", {{"value", 1}}},
+                   {"CA", {{"value", 120}}},
+                   {"PHB", {{"value", 1}}},
+                   {"CB", {{"value", 2}}}};
+    EXPECT_EQ(drvCtrls[0]["settings"].size(), 4u);
+    EXPECT_EQ(drvCtrls[1]["settings"], (json{{"CA", {{"value", 120}, {"previous", 248}}},
+                                             {"CB", {{"value", 2}, {"previous", 1}}}}));
+    EXPECT_EQ(drvCtrls[2]["settings"], json::object());
+    EXPECT_EQ(drvCtrls[3]["instance"], "spi-2");
+    EXPECT_EQ(drvCtrls[3]["settings"], all);
+    EXPECT_EQ(drvCtrls[4]["form"], "step/direction");
+    EXPECT_EQ(drvCtrls[4]["settings"].size(), 3u); // INTPOL, DEDGE, MRES
+    for (const auto& [name, setting] : drvCtrls[4]["settings"].items())
+        EXPECT_FALSE(setting.contains("previous")) << name;
+    EXPECT_EQ(drvCtrls[5]["form"], "coil current");
+    EXPECT_EQ(drvCtrls[5]["settings"], all);
+    for (const json& object : drvCtrls)
+        EXPECT_FALSE(object.contains("bitsOfNoSetting")) << object.dump();
+
+    const ToolRun text = runTool({"decode", "--changes"}, capture);
+    EXPECT_NE(text.out.find("spi-1 samples 5-6: 02F102: DRVCTRL coil current\n"
+                            "  CA      248 -> 120\n"
+                            "  CB      1 -> 2\n\n"
+                            "spi-1 samples 7-8: 02F102: DRVCTRL coil current\n"
+                            "  No setting changed.\n\n"),
+              std::string::npos)
+        << text.out;
+}
+
+} // namespace
