@@ -92,6 +92,12 @@ std::string padded(std::string_view text, std::size_t width) {
     return padded;
 }
 
+// The text and spaces after it up to `width` characters, at the end of `line`.
+void appendPadded(std::string& line, std::string_view text, std::size_t width) {
+    line += text;
+    line.append(width - std::min(width, text.size()), ' ');
+}
+
 std::string rightAligned(const std::string& text, std::size_t width) {
     return std::string(width - std::min(width, text.size()), ' ') + text;
 }
@@ -296,8 +302,8 @@ class TextDecodeWriter : public DecodeWriter {
     // Each text is made once: a capture has a reply per transfer.
     void writeReplyRows(const DecodedReply& reply, std::string_view lead) {
         out_.append(lead);
-        out_.append(reply.rdsel ? replyTexts_.rdsels[static_cast<std::size_t>(*reply.rdsel)]
-                                : replyTexts_.unknownRdsel);
+        out_.append(reply.rdsel ? replyTexts().rdsels[static_cast<std::size_t>(*reply.rdsel)]
+                                : replyTexts().unknownRdsel);
         for (const ReadoutAssignment& value : reply.readout())
             appendReadoutRow(value);
         // The rows of the flags raised, for each of the 256 sets made the
@@ -306,7 +312,7 @@ class TextDecodeWriter : public DecodeWriter {
         if (flagRows.empty()) {
             for (const ReplyFlag& flag : replyFlags())
                 if (reply.raised(flag))
-                    flagRows += replyTexts_.flags[flag.bit];
+                    flagRows += replyTexts().flags[flag.bit];
             if (flagRows.empty())
                 flagRows = "    no flag raised\n";
         }
@@ -360,6 +366,12 @@ class TextDecodeWriter : public DecodeWriter {
         std::array<std::string, 8> fell;
     };
 
+    const ReplyTexts& replyTexts() {
+        if (!replyTexts_)
+            replyTexts_.emplace();
+        return *replyTexts_;
+    }
+
     // "  reply 0C3A51: OT rose (overtemperature shutdown), SG fell (...)", the
     // readout when it changed; "no flag or readout changed" when nothing did.
     void writeReplyChange(const DecodedReply& reply, const ReplyChange& change) {
@@ -371,8 +383,8 @@ class TextDecodeWriter : public DecodeWriter {
             const std::uint32_t bit = std::uint32_t{1} << flag.bit;
             if ((change.rose | change.fell) & bit) {
                 out_.append(any ? ", " : " ");
-                out_.append(change.rose & bit ? replyTexts_.rose[flag.bit]
-                                              : replyTexts_.fell[flag.bit]);
+                out_.append(change.rose & bit ? replyTexts().rose[flag.bit]
+                                              : replyTexts().fell[flag.bit]);
                 any = true;
             }
         }
@@ -397,17 +409,33 @@ class TextDecodeWriter : public DecodeWriter {
         const Setting& setting = layout.setting;
         const int value = settingValueOfCode(layout, code);
         const std::string shown = valueText(setting, value);
-        std::string text = "  " + padded(setting.field, FieldWidth) + ' ' +
-                           padded(setting.control, ControlWidth) + rightAligned(shown, ValueWidth) +
-                           "  code:" + std::to_string(code);
+        // Made in one string: a one-shot run makes each of its rows once,
+        // and the temporaries of padding piece by piece cost more than the row.
+        std::string text;
+        text.reserve(128);
+        text += "  ";
+        appendPadded(text, setting.field, FieldWidth);
+        text += ' ';
+        appendPadded(text, setting.control, ControlWidth);
+        text.append(ValueWidth - std::min(ValueWidth, shown.size()), ' ');
+        text += shown;
+        const std::size_t codeStart = text.size() + 2;
+        text += "  code:";
+        char digits[12];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, code).ptr);
         if (setting.kind == SettingKind::List) {
-            text = padded(text, text.find("code:") + CodeWidth);
-            if (const auto caption = entryCaption(setting, value))
-                text += "  \"" + std::string(*caption) + '"';
-            else
+            if (text.size() < codeStart + CodeWidth)
+                text.append(codeStart + CodeWidth - text.size(), ' ');
+            if (const auto caption = entryCaption(setting, value)) {
+                text += "  \"";
+                text += *caption;
+                text += '"';
+            } else {
                 text += "  (no entry)";
+            }
         }
-        return text + '\n';
+        text += '\n';
+        return text;
     }
 
     void noteLine(std::string_view note) {
@@ -423,7 +451,8 @@ class TextDecodeWriter : public DecodeWriter {
 
     OutputBuffer& out_;
     PerSettingCode rows_;
-    const ReplyTexts replyTexts_;
+    // Made at the first reply: a decode of writes alone never needs them.
+    std::optional<ReplyTexts> replyTexts_;
     std::string heading_; // of the transfer being written
     std::string headingInstance_;
     std::vector<std::vector<std::string>> coilCurrentRows_; // by position, then value
