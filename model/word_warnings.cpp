@@ -4,6 +4,7 @@
 #include "model/field_codes.h"
 #include "model/reply_layout.h"
 
+#include <array>
 #include <bit>
 #include <stdexcept>
 #include <string_view>
@@ -33,22 +34,41 @@ std::uint32_t bitsHeldBy(std::span<const FieldLayout> layout, ChopperMode select
     return bits;
 }
 
+// The bits each register's settings hold, by chopper mode (Standard and
+// ConstantOffTime; Any for a register without modes), and DRVCTRL's by
+// form: worked out once, as a capture asks for them with every word.
+struct HeldBits {
+    std::array<std::array<std::uint32_t, 3>, AllRegisters.size()> byMode{};
+    std::uint32_t stepDirection = 0;
+    std::uint32_t coilCurrent = 0;
+
+    HeldBits() {
+        for (const RegisterId id : AllRegisters) {
+            for (const ChopperMode mode :
+                 {ChopperMode::Any, ChopperMode::Standard, ChopperMode::ConstantOffTime})
+                byMode[static_cast<std::size_t>(id)][static_cast<std::size_t>(mode)] =
+                    selectorBits(id) | bitsHeldBy(registerLayout(id), mode);
+        }
+        stepDirection = bitsHeldBy(registerLayout(RegisterId::DrvCtrl), ChopperMode::Any);
+        coilCurrent = bitsHeldBy(coilCurrentLayout(), ChopperMode::Any);
+    }
+};
+
 std::uint32_t bitsHeld(const DecodedRegister& decoded, std::optional<DrvCtrlForm> drvCtrlForm) {
+    static const HeldBits held;
     const std::uint32_t selector = selectorBits(decoded.id);
     if (decoded.id == RegisterId::DrvCtrl) {
-        const std::uint32_t stepDirection =
-            bitsHeldBy(registerLayout(RegisterId::DrvCtrl), ChopperMode::Any);
-        const std::uint32_t coilCurrent = bitsHeldBy(coilCurrentLayout(), ChopperMode::Any);
         if (!drvCtrlForm)
-            return selector | stepDirection | coilCurrent;
-        return selector | (*drvCtrlForm == DrvCtrlForm::CoilCurrent ? coilCurrent : stepDirection);
+            return selector | held.stepDirection | held.coilCurrent;
+        return selector |
+               (*drvCtrlForm == DrvCtrlForm::CoilCurrent ? held.coilCurrent : held.stepDirection);
     }
     ChopperMode selected = ChopperMode::Standard;
     for (const Assignment& assignment : decoded.assignments) {
         if (assignment.layout == &chopperModeLayout())
             selected = selectedChopperMode(assignment.value);
     }
-    return selector | bitsHeldBy(registerLayout(decoded.id), selected);
+    return held.byMode[static_cast<std::size_t>(decoded.id)][static_cast<std::size_t>(selected)];
 }
 
 const FieldLayout& fieldOf(RegisterId id, std::string_view name) {
