@@ -130,7 +130,7 @@ class Decoding {
     void decode(const CaptureTransfer& transfer) {
         if (transfer.classlessWrite && !notedClassless_) [[unlikely]] {
             notedClassless_ = true;
-            output_.flush();
+            output_.beforeMessage();
             noteAt(err_, transfer.place, ClasslessTransferNote);
         }
         Chip& chip = chipOf(transfer.instance);
@@ -181,7 +181,7 @@ class Decoding {
 
     void decode(const InputPlace& place, const LineDatagram& line) {
         if (line.datagram.note != ReadingNote::None) {
-            output_.flush();
+            output_.beforeMessage();
             noteAt(err_, place, noteOf(line));
         }
         // decode cannot tell the form of a DRVCTRL word alone and notes that itself.
@@ -203,7 +203,7 @@ class Decoding {
             std::erase_if(warnings, shownInOutput);
         if (warnings.empty()) [[likely]]
             return true;
-        output_.flush();
+        output_.beforeMessage();
         reportWordWarnings(err_, placeText(place), hexText(word), warnings, strict_);
         if (!strict_)
             return true;
@@ -215,7 +215,7 @@ class Decoding {
     void refuse(const InputPlace& place, std::string_view message) {
         allDecoded_ = false;
         writer_.writeError(place, message);
-        output_.flush();
+        output_.beforeMessage();
         reportAt(err_, place, message);
     }
 

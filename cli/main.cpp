@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     travix::cli::FdReadBuffer input(0, "standard input");
     travix::cli::FdWriteBuffer output(1, "standard output", 65536);
     travix::cli::FdWriteBuffer errors(2, "standard error", 0);
+    output.setOrderedWithMessages(output.ordersWith(errors));
     std::istream in(&input);
     std::ostream out(&output);
     std::ostream err(&errors);

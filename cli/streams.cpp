@@ -16,6 +16,7 @@
 #define TRAVIX_CLOSE _close
 constexpr int ReadFlags = _O_RDONLY | _O_BINARY;
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #define TRAVIX_READ ::read
 #define TRAVIX_WRITE ::write
@@ -110,6 +111,20 @@ std::streamsize FdWriteBuffer::xsputn(const char* text, std::streamsize count) {
         writeOut(text, size);
     }
     return count;
+}
+
+bool FdWriteBuffer::ordersWith(const FdWriteBuffer& messages) const {
+#ifdef _WIN32
+    (void)messages;
+    return true;
+#else
+    struct stat mine {};
+    struct stat theirs {};
+    if (::fstat(fd_, &mine) != 0 || ::fstat(messages.fd_, &theirs) != 0)
+        return true;
+    return (mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino) ||
+           ::isatty(messages.fd_) == 1;
+#endif
 }
 
 int FdWriteBuffer::sync() {

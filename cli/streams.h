@@ -80,6 +80,16 @@ class FdWriteBuffer : public std::streambuf {
     // at once (standard error).
     FdWriteBuffer(int fd, std::string name, std::size_t blockSize);
 
+    // Whether messages written to `messages` must wait for what is written
+    // here, so that both keep their order: when the two end up in one file
+    // (a terminal, "2>&1", a file named twice) or the messages go to a
+    // terminal, where a reader may see both. What fstat cannot tell is
+    // taken as one file.
+    bool ordersWith(const FdWriteBuffer& messages) const;
+    // Set once by the program for standard output; true until then.
+    void setOrderedWithMessages(bool ordered) { orderedWithMessages_ = ordered; }
+    bool orderedWithMessages() const { return orderedWithMessages_; }
+
   protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* text, std::streamsize count) override;
@@ -93,6 +103,7 @@ class FdWriteBuffer : public std::streambuf {
     std::string name_;
     ByteBlock block_;
     std::size_t filled_ = 0;
+    bool orderedWithMessages_ = true;
 };
 
 // Collects a command's output and hands it to the stream in blocks, one
@@ -102,7 +113,8 @@ class OutputBuffer {
   public:
     static constexpr std::size_t BlockSize = 65536;
 
-    explicit OutputBuffer(std::ostream& out) : out_(out), bytes_(2 * BlockSize) {}
+    explicit OutputBuffer(std::ostream& out)
+        : out_(out), bytes_(2 * BlockSize), flushBeforeMessages_(orderedWithMessages(out)) {}
 
     void append(std::string_view text) {
         if (text.size() > bytes_.size() - filled_) {
@@ -126,7 +138,22 @@ class OutputBuffer {
         out_.flush();
     }
 
+    // Before a message on standard error: flushed where the two must keep
+    // their order; apart, the output keeps filling its block, so that a
+    // stream with a note on every other datagram still goes out in blocks.
+    void beforeMessage() {
+        if (flushBeforeMessages_)
+            flush();
+    }
+
   private:
+    // Any stream but the program's own standard output (a test's string
+    // stream) keeps its order with the messages.
+    static bool orderedWithMessages(std::ostream& out) {
+        const auto* file = dynamic_cast<const FdWriteBuffer*>(out.rdbuf());
+        return !file || file->orderedWithMessages();
+    }
+
     void writeBlock() {
         // Emptied before the write: when it throws, the bytes are lost either
         // way, and a later flush must not try them again.
@@ -142,6 +169,7 @@ class OutputBuffer {
     std::ostream& out_;
     ByteBlock bytes_;
     std::size_t filled_ = 0;
+    bool flushBeforeMessages_;
 };
 
 // The operand that names standard input.
