@@ -258,7 +258,7 @@ class Decoder(srd.Decoder):
         # An exception would end the whole decode session: none leaves here.
         try:
             ptype = data[0]
-            # Most packets are words: the values alone are not needed.
+            # Most packets are words: their values come again with the transfer.
             if ptype == 'DATA':
                 return
             if ptype == 'BITS':
