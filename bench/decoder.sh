@@ -9,18 +9,28 @@
 # each printing what a user reads, to /dev/null. The last decodes as much as
 # the second (every field and flag is still put) but prints two lines a
 # transfer, as spi alone does, so that it shows the decoder's cost without
-# sigrok-cli's printing of nine more lines. Prints the medians of wall and CPU
-# time and the ratios to spi alone.
+# sigrok-cli's printing of nine more lines. Prints the machine's load average
+# before and after, the medians and minimums of wall and CPU time and the
+# ratios to spi alone. Other work on the machine moves times by a quarter
+# and more; with I given, it also counts the instructions of spi alone and
+# spi,travix on a capture of I transfers under callgrind (valgrind), which
+# other work cannot move (about 4 minutes for I = 5000).
 #
-# Usage: bench/decoder.sh [N] [R]
+# Usage: bench/decoder.sh [N] [R] [I]
 # The build goes to build/release, or to TRAVIX_BENCH_BUILD_DIR when set.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${TRAVIX_BENCH_BUILD_DIR:-$root/build/release}
 count=${1:-100000}
 runs=${2:-5}
-if [[ ! $count =~ ^[1-9][0-9]*$ || ! $runs =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: bench/decoder.sh [N] [R]   (N transfers, default 100000; R runs, default 5)" >&2
+counted=${3:-0}
+if [[ ! $count =~ ^[1-9][0-9]*$ || ! $runs =~ ^[1-9][0-9]*$ || ! $counted =~ ^[0-9]+$ ]]; then
+    echo "usage: bench/decoder.sh [N] [R] [I]   (N transfers, default 100000; R runs," \
+        "default 5; I transfers counted under callgrind, default 0: none)" >&2
+    exit 2
+fi
+if ((counted)) && ! command -v valgrind >/dev/null; then
+    echo "bench/decoder.sh: counting instructions needs valgrind" >&2
     exit 2
 fi
 
@@ -53,6 +63,15 @@ median() {
         END { printf "%.3f", NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
 }
 
+minimum() {
+    sort -n | head -1
+}
+
+load() {
+    cut -d' ' -f1-3 /proc/loadavg
+}
+
+load_before=$(load)
 : >"$work/alone.times"
 : >"$work/stacked.times"
 : >"$work/twolines.times"
@@ -68,22 +87,47 @@ for ((round = 1; round <= runs; round++)); do
     fi
 done
 
-printf '%d transfers of 24 bits, medians of %d runs each:\n' "$count" "$runs"
-printf '  %-40s %10s %10s\n' "" "wall (s)" "CPU (s)"
+printf '%d transfers of 24 bits, %d runs each; load average %s before, %s after\n' \
+    "$count" "$runs" "$load_before" "$(load)"
+printf '  %-40s %17s %17s\n' "" "wall (s)" "CPU (s)"
+printf '  %-40s %8s %8s %8s %8s\n' "" median minimum median minimum
 for name in alone stacked twolines; do
     case $name in
     alone) label="spi alone" ;;
     stacked) label="spi,travix" ;;
     *) label="spi,travix, writes and replies printed" ;;
     esac
-    printf '  %-40s %10s %10s\n' "$label" "$(cut -d' ' -f1 "$work/$name.times" | median)" \
-        "$(cut -d' ' -f2 "$work/$name.times" | median)"
+    printf '  %-40s %8s %8s %8s %8s\n' "$label" \
+        "$(cut -d' ' -f1 "$work/$name.times" | median)" \
+        "$(cut -d' ' -f1 "$work/$name.times" | minimum)" \
+        "$(cut -d' ' -f2 "$work/$name.times" | median)" \
+        "$(cut -d' ' -f2 "$work/$name.times" | minimum)"
 done
+# ratio NAME FIELD STATISTIC: NAME's statistic of a time over spi alone's.
 ratio() {
-    awk -v a="$(cut -d' ' -f"$2" "$work/$1.times" | median)" \
-        -v b="$(cut -d' ' -f"$2" "$work/alone.times" | median)" 'BEGIN { printf "%.2f", a / b }'
+    awk -v a="$(cut -d' ' -f"$2" "$work/$1.times" | $3)" \
+        -v b="$(cut -d' ' -f"$2" "$work/alone.times" | $3)" 'BEGIN { printf "%.2f", a / b }'
 }
-printf 'Ratio spi,travix / spi alone: %s wall, %s CPU (target: at most 1.15)\n' \
-    "$(ratio stacked 1)" "$(ratio stacked 2)"
-printf 'Ratio with two lines a transfer printed on both sides: %s wall, %s CPU\n' \
-    "$(ratio twolines 1)" "$(ratio twolines 2)"
+printf 'Ratio spi,travix / spi alone: %s wall, %s CPU (medians; minimums %s, %s; target: at most 1.15)\n' \
+    "$(ratio stacked 1 median)" "$(ratio stacked 2 median)" \
+    "$(ratio stacked 1 minimum)" "$(ratio stacked 2 minimum)"
+printf 'Ratio with two lines a transfer printed on both sides: %s wall, %s CPU (medians)\n' \
+    "$(ratio twolines 1 median)" "$(ratio twolines 2 median)"
+
+if ((counted)); then
+    "$build_dir/tests/decoder/travix_spi_capture" --bits 24 --random "$counted" >"$work/counted.vcd"
+    sigrok-cli -i "$work/counted.vcd" -I vcd -o "$work/counted.sr"
+    # Instructions of sigrok-cli on that capture under callgrind (user space
+    # only: the kernel's part of each write is not counted). Python's string
+    # hashes are seeded alike, or the counts move by half a percent.
+    instructions() {
+        PYTHONHASHSEED=0 valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+            sigrok-cli -i "$work/counted.sr" "$@" 2>&1 >/dev/null |
+            awk '/ refs:/ { gsub(",", "", $NF); print $NF }'
+    }
+    alone_count=$(instructions -P "$spi" -A spi=mosi-transfer:miso-transfer)
+    stacked_count=$(instructions -P "$spi,travix" -A travix)
+    awk -v a="$alone_count" -v s="$stacked_count" -v n="$counted" 'BEGIN {
+        printf "Instructions on %d transfers: spi alone %.0f, spi,travix %.0f a transfer: ratio %.3f\n",
+            n, a / n, s / n, s / a }'
+fi

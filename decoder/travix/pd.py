@@ -28,7 +28,11 @@
 # A transfer's bits are kept as the spi decoder sends them, last bit first,
 # its words joined last word first: bit b of a datagram (0 its lowest, the
 # last clocked) is then item b of the MOSI bits, and bit b of a reply item
-# b of the MISO bits from the 20th-last on. Every text is made at start-up
+# b of the MISO bits from the 20th-last on. The bits give where each field
+# lies; the frame's number comes from the words' values in the transfer,
+# one step a word instead of one a bit, once a word has shown that the spi
+# decoder makes them first bit highest (its bit order option), and from the
+# bits themselves until then or otherwise. Every text is made at start-up
 # and every field is one look-up, so a transfer costs little beside the
 # annotations themselves.
 
@@ -45,6 +49,7 @@ WHOLE_BY_LENGTH = {}
 # in, the first DATAGRAM_BITS bits clocked out.
 UNIT = tables.DATAGRAM_BITS
 TOP = UNIT - 1
+DATAGRAM_MASK = (1 << UNIT) - 1
 
 ANN_WRITE, ANN_FIELD, ANN_REPLY, ANN_FLAG, ANN_READOUT, ANN_WARNING = range(6)
 
@@ -59,6 +64,18 @@ def value_of(bits):
     # then read as the digits of a binary number. A bit other than 0 or 1
     # makes int() raise.
     return int(bytes(map(BIT, bits))[::-1].translate(DIGITS), 2)
+
+def first_bit_highest(words, values, index):
+    '''Whether the words' values (Data(ss, es, val) of the TRANSFER packet)
+    read their bits first bit highest, by the first word whose bits read
+    otherwise the other way round; None while no word tells.'''
+    for word, value in zip(words, values):
+        bits = word[index]
+        forwards = value_of(bits)
+        backwards = value_of(bits[::-1])
+        if forwards != backwards:
+            return isinstance(value, tuple) and len(value) == 3 and value[2] == forwards
+    return None
 
 def code_of(pieces, word):
     code = 0
@@ -221,6 +238,9 @@ class Decoder(srd.Decoder):
         self.sdoff = None
         self.told = set()
         self.pending = []
+        # Whether the spi decoder's word values are first bit highest: its
+        # bit order is one option for the whole session.
+        self.values_in_order = None
 
     def start(self):
         self.out_ann = self.register(srd.OUTPUT_ANN)
@@ -238,7 +258,7 @@ class Decoder(srd.Decoder):
         # An exception would end the whole decode session: none leaves here.
         try:
             ptype = data[0]
-            # Most packets are words: the values alone are not needed.
+            # Most packets are words: their values come again with the transfer.
             if ptype == 'DATA':
                 return
             if ptype == 'BITS':
@@ -266,7 +286,7 @@ class Decoder(srd.Decoder):
             self.pending = []
         if ptype == 'TRANSFER':
             words, self.words = self.words, []
-            self.transfer(ss, es, words)
+            self.transfer(ss, es, words, *data[1:3])
         elif ptype == 'CS-CHANGE' and data[1] is None:
             if data[2] is None:
                 self.no_cs = True
@@ -288,7 +308,7 @@ class Decoder(srd.Decoder):
             why += ' RDSEL and SDOFF are unknown until the next DRVCONF.'
         self.warn(ss, es, why)
 
-    def transfer(self, ss, es, words):
+    def transfer(self, ss, es, words, mosi_values=None, miso_values=None):
         if not words:
             self.forget_state(ss, es, 'CS# asserted without a whole word of the spi decoder: '
                               'nothing to decode.')
@@ -310,15 +330,14 @@ class Decoder(srd.Decoder):
         if len(words) == 1:
             mosi, miso = words[0][1], words[0][2]
         else:
-            words.reverse()
             mosi = miso = None
             if have_mosi:
                 mosi = []
-                for word in words:
+                for word in reversed(words):
                     mosi += word[1]
             if have_miso:
                 miso = []
-                for word in words:
+                for word in reversed(words):
                     miso += word[2]
         bits = mosi or miso
         count = len(bits)
@@ -330,7 +349,7 @@ class Decoder(srd.Decoder):
                 self.warn(ss, es, 'Transfer under way when the capture starts: its reply is '
                           'not decoded.')
             elif have_miso:
-                self.reply(miso)
+                self.reply(miso, self.frame(miso, words, miso_values, 2, word_size))
         if not whole:
             self.forget_state(ss, es, 'Frame of %d bits in words of %d: the spi decoder drops '
                               'a word left incomplete at CS# release, so the frame may be '
@@ -342,7 +361,20 @@ class Decoder(srd.Decoder):
         elif not have_mosi:
             self.rdsel = self.sdoff = None
         else:
-            self.write(mosi)
+            self.write(mosi, self.frame(mosi, words, mosi_values, 1, word_size))
+
+    def frame(self, bits, words, values, index, word_size):
+        '''The frame of one channel (bits, words[...][index]) as a number, its
+        first bit highest.'''
+        if type(values) is list:
+            if self.values_in_order and len(values) == len(words):
+                number = 0
+                for value in values:
+                    number = number << word_size | value[2]
+                return number
+            if self.values_in_order is None:
+                self.values_in_order = first_bit_highest(words, values, index)
+        return value_of(bits)
 
     @staticmethod
     def whole(bits, count, word_size, end, cut_start):
@@ -362,12 +394,12 @@ class Decoder(srd.Decoder):
         period = min(bits[i][1] - bits[i + 1][1] for i in range(count - 1))
         return end - bits[0][1] < period
 
-    def reply(self, miso):
+    def reply(self, miso, frame):
         # The reply's bit b is miso[first + b].
         first = len(miso) - UNIT
         if first < 0:
             raise ValueError('%d MISO bits in a frame of more MOSI bits' % len(miso))
-        word = value_of(miso[first:])
+        word = frame >> first
         put, out = self.put, self.out_ann
         flags = word & FLAG_MASK
         hex_word = '%06X' % word
@@ -392,9 +424,9 @@ class Decoder(srd.Decoder):
         for lsb, mask, top, bottom, anns in fields:
             put(miso[first + top][1], miso[first + bottom][2], out, anns[(word >> lsb) & mask])
 
-    def write(self, mosi):
+    def write(self, mosi, frame):
         # The datagram's bit b is mosi[b].
-        word = value_of(mosi[:UNIT])
+        word = frame & DATAGRAM_MASK
         put, out = self.put, self.out_ann
         ss, es = mosi[TOP][1], mosi[0][2]
         put(ss, es, self.out_binary, [0, word.to_bytes(3, 'big')])

@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                        ":cpol=1:cpha=1:wordsize=4", ""},
         AnnotationCase{"session_24_bits_mode_0_word_size_24", sessionCapture(24, Mode0), AllSignals,
                        ":wordsize=24", ""},
+        // The spi decoder told the wrong bit order: its word values are then
+        // reversed, and the frames read from the bits as above.
+        AnnotationCase{"session_24_bits_mode_0_word_size_8_lsb_first", sessionCapture(24, Mode0),
+                       AllSignals, ":bitorder=lsb-first", ""},
         // A capture that starts mid-session, with what is in effect given.
         AnnotationCase{"mid_session_with_rdsel_0_and_sdoff_1",
                        spiCapture(framesOf({{0x3E1F0, 0x80400}, {0x0A8202, 0x00000}}, 24), Mode0),
