@@ -42,7 +42,7 @@ struct RegisterChanges {
         std::uint32_t previous;
         std::uint32_t now;
     };
-    std::optional<Bits> bitsOfNoSetting;
+    std::optional<Bits> bitsOfNoSetting{};
 };
 
 class DecodeWriter {
