@@ -238,7 +238,10 @@ class Decoding {
                 else
                     take(place, std::get<LineReading>(reading));
             },
-            [this] { output_.flush(); });
+            [this] {
+                output_.flush();
+                err_.flush();
+            });
     }
 
     bool allDecoded() const { return allDecoded_; }

@@ -16,8 +16,14 @@ int main(int argc, char** argv) {
 #endif
     travix::cli::FdReadBuffer input(0, "standard input");
     travix::cli::FdWriteBuffer output(1, "standard output", 65536);
-    travix::cli::FdWriteBuffer errors(2, "standard error", 0);
-    output.setOrderedWithMessages(output.ordersWith(errors));
+    // Where no one sees the messages beside the output, they are held in
+    // whole lines until a block is full, the input makes the tool wait or
+    // the command ends: a stream that notes every other datagram would
+    // otherwise pay a write for each note. A block of PIPE_BUF bytes goes
+    // into a pipe in one piece.
+    const bool ordered = travix::cli::messagesKeepOrder(1, 2);
+    output.setOrderedWithMessages(ordered);
+    travix::cli::FdWriteBuffer errors(2, "standard error", ordered ? 0 : 4096);
     std::istream in(&input);
     std::ostream out(&output);
     std::ostream err(&errors);

@@ -36,6 +36,21 @@ std::string failure(std::string_view action, std::string_view name, int error) {
 
 } // namespace
 
+bool messagesKeepOrder(int outputFd, int messagesFd) {
+#ifdef _WIN32
+    (void)outputFd;
+    (void)messagesFd;
+    return true;
+#else
+    struct stat output {};
+    struct stat messages {};
+    if (::fstat(outputFd, &output) != 0 || ::fstat(messagesFd, &messages) != 0)
+        return true;
+    return (output.st_dev == messages.st_dev && output.st_ino == messages.st_ino) ||
+           ::isatty(messagesFd) == 1;
+#endif
+}
+
 FdReadBuffer::FdReadBuffer(int fd, std::string name)
     : fd_(fd), owned_(false), name_(std::move(name)) {}
 
@@ -111,20 +126,6 @@ std::streamsize FdWriteBuffer::xsputn(const char* text, std::streamsize count) {
         writeOut(text, size);
     }
     return count;
-}
-
-bool FdWriteBuffer::ordersWith(const FdWriteBuffer& messages) const {
-#ifdef _WIN32
-    (void)messages;
-    return true;
-#else
-    struct stat mine {};
-    struct stat theirs {};
-    if (::fstat(fd_, &mine) != 0 || ::fstat(messages.fd_, &theirs) != 0)
-        return true;
-    return (mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino) ||
-           ::isatty(messages.fd_) == 1;
-#endif
 }
 
 int FdWriteBuffer::sync() {

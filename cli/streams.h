@@ -73,6 +73,12 @@ class FdReadBuffer : public std::streambuf {
     std::optional<ByteBlock> block_;
 };
 
+// Whether messages written to `messagesFd` must wait for what is written to
+// `outputFd`, so that both keep their order: when the two end up in one file
+// (a terminal, "2>&1", a file named twice) or the messages go to a terminal,
+// where a reader may see both. What fstat cannot tell is taken as one file.
+bool messagesKeepOrder(int outputFd, int messagesFd);
+
 class FdWriteBuffer : public std::streambuf {
   public:
     // Writes to the descriptor, which stays open; `name` says what it is in
@@ -80,13 +86,8 @@ class FdWriteBuffer : public std::streambuf {
     // at once (standard error).
     FdWriteBuffer(int fd, std::string name, std::size_t blockSize);
 
-    // Whether messages written to `messages` must wait for what is written
-    // here, so that both keep their order: when the two end up in one file
-    // (a terminal, "2>&1", a file named twice) or the messages go to a
-    // terminal, where a reader may see both. What fstat cannot tell is
-    // taken as one file.
-    bool ordersWith(const FdWriteBuffer& messages) const;
-    // Set once by the program for standard output; true until then.
+    // Set once by the program for standard output (messagesKeepOrder); true
+    // until then.
     void setOrderedWithMessages(bool ordered) { orderedWithMessages_ = ordered; }
     bool orderedWithMessages() const { return orderedWithMessages_; }
 

@@ -173,6 +173,7 @@ int runTool(std::span<const std::string_view> args, std::istream& in, std::ostre
         reportError(err, std::string("internal error: ") + error.what());
         status = ExitStatus::InternalError;
     }
+    err.flush();
     return static_cast<int>(status);
 }
 

@@ -70,14 +70,15 @@ inline constexpr std::string_view ProgramName = "travix-datagram";
 inline constexpr std::string_view HelpCommand = "help";
 
 // Every message on standard error starts with the tool's name, as scripts
-// expect from a command-line tool, and goes out as one write, so that lines
-// of two processes sharing the terminal do not mix.
+// expect from a command-line tool, and is handed over whole, so that lines
+// of two processes sharing the terminal do not mix. Standard error writes
+// each message at once, or holds whole lines where no one reads it beside
+// the output (main.cpp); runTool flushes it before it returns.
 inline void reportError(std::ostream& err, std::string_view message) {
     std::string line;
     line.reserve(ProgramName.size() + message.size() + 3);
     line.append(ProgramName).append(": ").append(message).push_back('\n');
     err.write(line.data(), static_cast<std::streamsize>(line.size()));
-    err.flush();
 }
 
 // Splits a command's arguments into options and operands. Options are long
