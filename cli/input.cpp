@@ -35,11 +35,15 @@ void noteAt(std::ostream& err, const InputPlace& place, std::string_view message
 
 void reportWordWarnings(std::ostream& err, std::string_view where, std::string_view subject,
                         const std::vector<WordWarning>& warnings, bool strict) {
+    // One string, appended to: a capture may name such a word every other line.
+    std::string message;
     for (const WordWarning& warning : warnings) {
-        std::string message = where.empty() ? "" : std::string(where) + ": ";
+        message.clear();
+        if (!where.empty())
+            message.append(where).append(": ");
         if (!strict)
             message += "note: ";
-        message += std::string(subject) + ": " + warning.message;
+        message.append(subject).append(": ").append(warning.message);
         if (strict)
             message += " (an error with --strict)";
         reportError(err, message);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -87,6 +88,11 @@ std::optional<int> assignedValue(const DecodedRegister& decoded, const FieldLayo
     return std::nullopt;
 }
 
+void appendNumber(std::string& text, int number) {
+    char digits[4];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
 // "bit 7", "bits 15, 7..5": runs of set bits from the highest down.
 std::string bitList(std::uint32_t bits) {
     std::string text = std::popcount(bits) == 1 ? "bit " : "bits ";
@@ -100,9 +106,11 @@ std::string bitList(std::uint32_t bits) {
         if (!first)
             text += ", ";
         first = false;
-        text += std::to_string(high);
-        if (low != high)
-            text += ".." + std::to_string(low);
+        appendNumber(text, high);
+        if (low != high) {
+            text += "..";
+            appendNumber(text, low);
+        }
         high = low;
     }
     return text;
