@@ -306,9 +306,11 @@ DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
           change of the bits no setting holds is a change too ("Bits no
           setting holds: 000000 -> 000080"; in JSON "bitsOfNoSetting" with
           "value" and "previous"). A datagram that changes nothing prints
-          "No setting changed." ("settings":{} in JSON).
-          A chip's reply gives the flags that rose and fell since its last
-          one and its readout when that changed ("changes" in JSON).
+          "No setting changed." ("settings":{} in JSON). The coil currents
+          of a DRVCTRL in its coil-current form compare with the chip's
+          previous DRVCTRL alike. A chip's reply gives the flags that rose
+          and fell since its last one and its readout when that changed
+          ("changes" in JSON).
   --csv COLUMN
           standard input is comma-separated values, the datagram in COLUMN:
           its name in the header line (any case), or its number (1 for the
