@@ -29,6 +29,28 @@ std::string ignoredBitsNote() {
 // before the first datagram would cost that run more than its own work. The
 // texts are found by value (the values of a field's codes are a run of
 // integers under every code rule), which spares the code's computation.
+// A text for each coil-current setting and value, made the first time it is
+// asked for and copied after that: a quarter of a capture's writes may be in
+// that form.
+class PerCoilCurrentValue {
+  public:
+    template <typename Make> const std::string& at(const Assignment& assignment, Make&& make) {
+        const std::span<const FieldLayout> layout = coilCurrentLayout();
+        const auto position = static_cast<std::size_t>(assignment.layout - layout.data());
+        texts_.resize(layout.size());
+        const auto value = static_cast<std::size_t>(assignment.value);
+        std::vector<std::string>& texts = texts_[position];
+        if (texts.size() <= value)
+            texts.resize(value + 1);
+        if (texts[value].empty())
+            texts[value] = make(assignment);
+        return texts[value];
+    }
+
+  private:
+    std::vector<std::vector<std::string>> texts_; // by position, then value
+};
+
 class PerSettingCode {
   public:
     using Make = std::function<std::string(const FieldLayout&, std::uint32_t code)>;
@@ -231,20 +253,12 @@ class TextDecodeWriter : public DecodeWriter {
         }
     }
 
-    // "  CA       248\n", each made the first time it is printed: a quarter
-    // of a capture's writes may be in this form.
+    // "  CA       248\n".
     const std::string& coilCurrentRow(const Assignment& assignment) {
-        const std::span<const FieldLayout> layout = coilCurrentLayout();
-        const auto position = static_cast<std::size_t>(assignment.layout - layout.data());
-        coilCurrentRows_.resize(layout.size());
-        const auto value = static_cast<std::size_t>(assignment.value);
-        std::vector<std::string>& rows = coilCurrentRows_[position];
-        if (rows.size() <= value)
-            rows.resize(value + 1);
-        if (rows[value].empty())
-            rows[value] = "  " + padded(assignment.layout->setting.field, FieldWidth) + ' ' +
-                          rightAligned(std::to_string(assignment.value), ValueWidth) + '\n';
-        return rows[value];
+        return coilCurrentRows_.at(assignment, [](const Assignment& coil) {
+            return "  " + padded(coil.layout->setting.field, FieldWidth) + ' ' +
+                   rightAligned(std::to_string(coil.value), ValueWidth) + '\n';
+        });
     }
 
     // "  TOFF    EditChopConfTOff           0 -> 5  code:5\n", cut from the rows
@@ -455,7 +469,7 @@ class TextDecodeWriter : public DecodeWriter {
     std::optional<ReplyTexts> replyTexts_;
     std::string heading_; // of the transfer being written
     std::string headingInstance_;
-    std::vector<std::vector<std::string>> coilCurrentRows_; // by position, then value
+    PerCoilCurrentValue coilCurrentRows_;
     // A readout field's rows by value, and the flags' rows by the reply's bits 7..0.
     std::vector<std::pair<const ReadoutField*, std::vector<std::string>>> readoutRows_;
     std::array<std::string, 256> flagRows_;
@@ -768,23 +782,16 @@ class JsonDecodeWriter : public DecodeWriter {
         writer_.EndObject();
     }
 
-    // "CA":{"value":248}, each made the first time it is written.
+    // "CA":{"value":248}.
     const std::string& coilCurrentMember(const Assignment& assignment) {
-        const std::span<const FieldLayout> layout = coilCurrentLayout();
-        const auto position = static_cast<std::size_t>(assignment.layout - layout.data());
-        coilCurrentMembers_.resize(layout.size());
-        const auto value = static_cast<std::size_t>(assignment.value);
-        std::vector<std::string>& members = coilCurrentMembers_[position];
-        if (members.size() <= value)
-            members.resize(value + 1);
-        if (members[value].empty())
-            members[value] = serializedMember(assignment.layout->setting.field, [&](auto& w) {
+        return coilCurrentMembers_.at(assignment, [](const Assignment& coil) {
+            return serializedMember(coil.layout->setting.field, [&](auto& w) {
                 w.StartObject();
                 w.Key("value");
-                w.Int(assignment.value);
+                w.Int(coil.value);
                 w.EndObject();
             });
-        return members[value];
+        });
     }
 
     // "flags":{"SG":0,...} for a reply's bits 7..0, each made the first time
@@ -877,8 +884,8 @@ class JsonDecodeWriter : public DecodeWriter {
     // by bit, serialized once.
     std::array<std::vector<std::string>, ReadoutSelections> readoutKeys_;
     std::array<std::string, 8> flagNames_;
-    std::vector<std::vector<std::string>> coilCurrentMembers_; // by position, then value
-    std::string changedMember_;                                // a setting's member with "previous"
+    PerCoilCurrentValue coilCurrentMembers_;
+    std::string changedMember_; // a setting's member with "previous"
     rapidjson::StringBuffer buffer_;
     MemberWriter writer_;
 };
