@@ -7,6 +7,7 @@
 #include "model/datagram_decoding.h"
 #include "model/register_words.h"
 #include "model/word_warnings.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using travix::test::contentOf;
+using travix::test::shellWord;
 
 namespace {
 
@@ -90,17 +93,6 @@ void PrintTo(const CaptureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::string quotedPath(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
 class SigrokCapture : public testing::TestWithParam<CaptureCase> {
   protected:
     void SetUp() override {
@@ -120,7 +112,7 @@ class SigrokCapture : public testing::TestWithParam<CaptureCase> {
 
     // Runs a shell command line made of our own paths; its status.
     static int run(const std::string& command) {
-        return std::system(("bash -c " + quotedPath(command)).c_str());
+        return std::system(("bash -c " + shellWord(command)).c_str());
     }
 
     fs::path folder;
@@ -129,20 +121,20 @@ class SigrokCapture : public testing::TestWithParam<CaptureCase> {
 TEST_P(SigrokCapture, DecodesEveryDatagramSentWithEverySetting) {
     const CaptureCase& c = GetParam();
     std::ofstream(folder / "capture.vcd") << vcdOf(Datagrams, c.bits, c.mode);
-    std::string input = "-i " + quotedPath(folder / "capture.vcd") + " -I vcd";
+    std::string input = "-i " + shellWord(folder / "capture.vcd") + " -I vcd";
     if (c.viaSession) {
-        ASSERT_EQ(run("sigrok-cli " + input + " -o " + quotedPath(folder / "capture.sr") + " 2>" +
-                      quotedPath(folder / "session.err")),
+        ASSERT_EQ(run("sigrok-cli " + input + " -o " + shellWord(folder / "capture.sr") + " 2>" +
+                      shellWord(folder / "session.err")),
                   0)
             << contentOf(folder / "session.err");
-        input = "-i " + quotedPath(folder / "capture.sr");
+        input = "-i " + shellWord(folder / "capture.sr");
     }
     const std::string pipeline =
         "set -o pipefail; sigrok-cli " + input + " -P spi:clk=clk:mosi=mosi:cs=cs" +
-        c.decoderOptions + " -A spi=" + c.annotation + " 2>" + quotedPath(folder / "sigrok.err") +
-        " | tee " + quotedPath(folder / "lines.txt") + " | " + quotedPath(TRAVIX_DATAGRAM) +
-        " decode --json >" + quotedPath(folder / "decoded.json") + " 2>" +
-        quotedPath(folder / "tool.err");
+        c.decoderOptions + " -A spi=" + c.annotation + " 2>" + shellWord(folder / "sigrok.err") +
+        " | tee " + shellWord(folder / "lines.txt") + " | " + shellWord(TRAVIX_DATAGRAM) +
+        " decode --json >" + shellWord(folder / "decoded.json") + " 2>" +
+        shellWord(folder / "tool.err");
     ASSERT_EQ(run(pipeline), 0) << "sigrok-cli: " << contentOf(folder / "sigrok.err")
                                 << "\nits lines:\n"
                                 << contentOf(folder / "lines.txt")

@@ -5,6 +5,7 @@
 #include "model/capture_line.h"
 #include "model/register_words.h"
 #include "model/reply_decoding.h"
+#include "support/file_text.h"
 #include "support/spi_vcd.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +24,12 @@
 
 namespace fs = std::filesystem;
 using spi_vcd::Transfer;
+using travix::test::contentOf;
+using travix::test::shellWord;
 
 namespace {
 
 constexpr std::string_view BothDirections = "-A spi=mosi-transfer:miso-transfer";
-
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::string quotedPath(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 struct PipelineRun {
     int status;
@@ -92,11 +84,11 @@ class SigrokConversation : public testing::Test {
                      std::string_view sigrokOptions, const std::string& toolArgs) const {
         std::ofstream(folder / "capture.vcd") << vcd;
         const std::string command =
-            "sigrok-cli -i " + quotedPath(folder / "capture.vcd") + " -I vcd " + decoders + " " +
-            std::string(sigrokOptions) + " 2>/dev/null | tee " + quotedPath(folder / "lines.txt") +
-            " | " + quotedPath(TRAVIX_DATAGRAM) + " " + toolArgs + " >" +
-            quotedPath(folder / "out.txt") + " 2>" + quotedPath(folder / "err.txt");
-        const int status = std::system(("bash -c " + quotedPath(command)).c_str());
+            "sigrok-cli -i " + shellWord(folder / "capture.vcd") + " -I vcd " + decoders + " " +
+            std::string(sigrokOptions) + " 2>/dev/null | tee " + shellWord(folder / "lines.txt") +
+            " | " + shellWord(TRAVIX_DATAGRAM) + " " + toolArgs + " >" +
+            shellWord(folder / "out.txt") + " 2>" + shellWord(folder / "err.txt");
+        const int status = std::system(("bash -c " + shellWord(command)).c_str());
         return {WEXITSTATUS(status), contentOf(folder / "out.txt"), contentOf(folder / "err.txt"),
                 contentOf(folder / "lines.txt")};
     }

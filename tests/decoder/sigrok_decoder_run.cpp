@@ -49,13 +49,6 @@ std::string sigrokMissing() {
     return {};
 }
 
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 std::vector<Annotation> annotationsOf(const std::string& lines) {
     static const std::regex line("^([0-9]+)-([0-9]+) travix: ([a-z-]+):(.*)$");
     static const std::regex text(" \"([^\"]*)\"");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/file_text.h"
 #include "support/spi_capture.h"
 
 #include <filesystem>
@@ -55,7 +56,5 @@ class SigrokFolder {
 
 inline const std::vector<VcdCapture::Signal> AllSignals{VcdCapture::Cs, VcdCapture::Clk,
                                                         VcdCapture::Mosi, VcdCapture::Miso};
-
-std::string contentOf(const std::filesystem::path& path);
 
 } // namespace travix::test

@@ -1,5 +1,7 @@
 #include "support/header_compilation.h"
 
+#include "support/file_text.h"
+
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -11,6 +13,8 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
+using travix::test::contentOf;
+using travix::test::shellWord;
 
 namespace {
 
@@ -37,25 +41,10 @@ class ScratchFolder {
     fs::path path_;
 };
 
-// The path as one shell word, whatever characters the temporary directory has.
-std::string quoted(const fs::path& path) {
-    std::string word = "'";
-    for (const char c : path.string())
-        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return word + "'";
-}
-
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 // Runs the command through the shell with both its outputs in the file, and
 // gives its exit status the way the shell reports one.
 int run(const std::string& command, const fs::path& output) {
-    const int status = std::system((command + " >" + quoted(output) + " 2>&1").c_str());
+    const int status = std::system((command + " >" + shellWord(output) + " 2>&1").c_str());
     if (status == -1)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -79,17 +68,17 @@ HeaderProgramRun compileAndRun(const Compiler& compiler, const std::vector<Heade
         std::ofstream(folder.path() / header.name) << header.text;
     const fs::path program = folder.path() / "program";
     std::string command =
-        std::string(compiler.command) + ' ' + compiler.flags + " -o " + quoted(program);
+        std::string(compiler.command) + ' ' + compiler.flags + " -o " + shellWord(program);
     for (const ProgramSource& source : sources) {
         const fs::path file = folder.path() / (source.name + compiler.suffix);
         std::ofstream(file) << source.text;
-        command += ' ' + quoted(file);
+        command += ' ' + shellWord(file);
     }
 
     const fs::path compilerOutput = folder.path() / "compiler.txt";
     if (const int status = run(command, compilerOutput); status != 0)
         return {false, status, contentOf(compilerOutput), command};
     const fs::path printed = folder.path() / "printed.txt";
-    const int status = run(quoted(program), printed);
+    const int status = run(shellWord(program), printed);
     return {true, status, contentOf(printed), command};
 }
