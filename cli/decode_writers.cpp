@@ -19,6 +19,9 @@ namespace {
 // The bits of a datagram beyond those the chip reads.
 constexpr std::uint32_t IgnoredBits = ~((std::uint32_t{1} << DatagramBits) - 1);
 
+// The sets a reply's eight flags can raise.
+constexpr std::size_t FlagSets = 256;
+
 std::string ignoredBitsNote() {
     return "Bits 31.." + std::to_string(DatagramBits) + " are set; the chip ignores them.";
 }
@@ -322,6 +325,8 @@ class TextDecodeWriter : public DecodeWriter {
             appendReadoutRow(value);
         // The rows of the flags raised, for each of the 256 sets made the
         // first time it is printed.
+        if (flagRows_.empty())
+            flagRows_.resize(FlagSets);
         std::string& flagRows = flagRows_[reply.word & 0xFF];
         if (flagRows.empty()) {
             for (const ReplyFlag& flag : replyFlags())
@@ -470,9 +475,11 @@ class TextDecodeWriter : public DecodeWriter {
     std::string heading_; // of the transfer being written
     std::string headingInstance_;
     PerCoilCurrentValue coilCurrentRows_;
-    // A readout field's rows by value, and the flags' rows by the reply's bits 7..0.
+    // A readout field's rows by value, and the flags' rows by the reply's bits
+    // 7..0, sized at the first reply: 256 empty strings are pages a decode of
+    // writes alone would touch for nothing.
     std::vector<std::pair<const ReadoutField*, std::vector<std::string>>> readoutRows_;
-    std::array<std::string, 256> flagRows_;
+    std::vector<std::string> flagRows_;
     bool headingHasSamples_ = true; // no heading made yet
     bool first_ = true;
 };
@@ -797,6 +804,8 @@ class JsonDecodeWriter : public DecodeWriter {
     // "flags":{"SG":0,...} for a reply's bits 7..0, each made the first time
     // it is written.
     const std::string& flagsMember(std::uint32_t bits) {
+        if (flagMembers_.empty())
+            flagMembers_.resize(FlagSets);
         std::string& member = flagMembers_[bits];
         if (member.empty())
             member = serializedMember("flags", [bits](auto& w) {
@@ -879,7 +888,7 @@ class JsonDecodeWriter : public DecodeWriter {
     std::string instanceMember_;
     std::array<std::string, ReadoutSelections> rdsels_;
     std::string unknownRdsel_ = serializedMember("rdsel", [](auto& w) { w.Null(); });
-    std::array<std::string, 256> flagMembers_;
+    std::vector<std::string> flagMembers_; // by bits 7..0, sized at the first reply
     // The names of each RDSEL's readout fields, in its order, and of the flags
     // by bit, serialized once.
     std::array<std::vector<std::string>, ReadoutSelections> readoutKeys_;

@@ -3,6 +3,7 @@
 #include "cli/tool.h"
 #include "model/text_rules.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -84,7 +85,7 @@ FdReadBuffer::int_type FdReadBuffer::underflow() {
 }
 
 FdWriteBuffer::FdWriteBuffer(int fd, std::string name, std::size_t blockSize)
-    : fd_(fd), name_(std::move(name)), block_(blockSize) {}
+    : fd_(fd), name_(std::move(name)), block_(std::min(FirstOutputBlock, blockSize), blockSize) {}
 
 void FdWriteBuffer::writeOut(const char* bytes, std::size_t count) {
     while (count > 0) {
@@ -117,8 +118,11 @@ FdWriteBuffer::int_type FdWriteBuffer::overflow(int_type c) {
 
 std::streamsize FdWriteBuffer::xsputn(const char* text, std::streamsize count) {
     const auto size = static_cast<std::size_t>(count);
-    if (filled_ + size > block_.size())
-        writePending();
+    if (filled_ + size > block_.size()) {
+        block_.growFor(filled_ + size, filled_);
+        if (filled_ + size > block_.size())
+            writePending();
+    }
     if (size < block_.size()) {
         std::memcpy(block_.data() + filled_, text, size);
         filled_ += size;

@@ -4,6 +4,7 @@
 #include "model/datagram_reader.h"
 #include "model/word_warnings.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,18 +35,37 @@ namespace travix::cli {
 
 // A block of bytes left unwritten until used: a one-shot run writes one line
 // into its output block, and zeroing the rest would cost it more than all
-// its own work.
+// its own work. An output block starts at a page and takes its largest size
+// only when more is written: a block of 64 KiB or more costs that one line a
+// system call of its own, to map it or to grow the heap.
 class ByteBlock {
   public:
-    explicit ByteBlock(std::size_t size)
-        : bytes_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+    explicit ByteBlock(std::size_t size) : ByteBlock(size, size) {}
+    ByteBlock(std::size_t size, std::size_t largest)
+        : bytes_(std::make_unique_for_overwrite<char[]>(size)), size_(size), largest_(largest) {}
     char* data() { return bytes_.get(); }
     std::size_t size() const { return size_; }
+
+    // Grows towards `needed` bytes, up to the largest size, keeping the
+    // first `kept`; a block at its largest stays as it is.
+    void growFor(std::size_t needed, std::size_t kept) {
+        if (needed <= size_ || size_ == largest_)
+            return;
+        const std::size_t size = std::min(largest_, std::max(needed, 2 * size_));
+        auto bytes = std::make_unique_for_overwrite<char[]>(size);
+        std::memcpy(bytes.get(), bytes_.get(), kept);
+        bytes_ = std::move(bytes);
+        size_ = size;
+    }
 
   private:
     std::unique_ptr<char[]> bytes_;
     std::size_t size_;
+    std::size_t largest_;
 };
+
+// The size an output block starts at.
+inline constexpr std::size_t FirstOutputBlock = 4096;
 
 class FdReadBuffer : public std::streambuf {
   public:
@@ -115,14 +135,18 @@ class OutputBuffer {
     static constexpr std::size_t BlockSize = 65536;
 
     explicit OutputBuffer(std::ostream& out)
-        : out_(out), bytes_(2 * BlockSize), flushBeforeMessages_(orderedWithMessages(out)) {}
+        : out_(out), bytes_(std::min(FirstOutputBlock, 2 * BlockSize), 2 * BlockSize),
+          flushBeforeMessages_(orderedWithMessages(out)) {}
 
     void append(std::string_view text) {
         if (text.size() > bytes_.size() - filled_) {
-            writeBlock();
-            if (text.size() >= bytes_.size()) {
-                write(text);
-                return;
+            bytes_.growFor(filled_ + text.size(), filled_);
+            if (text.size() > bytes_.size() - filled_) {
+                writeBlock();
+                if (text.size() >= bytes_.size()) {
+                    write(text);
+                    return;
+                }
             }
         }
         std::memcpy(bytes_.data() + filled_, text.data(), text.size());
