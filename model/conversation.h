@@ -31,8 +31,8 @@ namespace travix {
 
 // What is in effect at the start, for a capture that starts mid-session.
 struct ConversationOptions {
-    std::optional<int> rdsel;             // 0..3
-    std::optional<bool> stepDirectionOff; // SDOFF
+    std::optional<int> rdsel{};             // 0..3
+    std::optional<bool> stepDirectionOff{}; // SDOFF
 };
 
 // A DRVCTRL datagram written while SDOFF is unknown: its form, and so its
