@@ -10,11 +10,12 @@
 # the second (every field and flag is still put) but prints two lines a
 # transfer, as spi alone does, so that it shows the decoder's cost without
 # sigrok-cli's printing of nine more lines. Prints the machine's load average
-# before and after, the medians and minimums of wall and CPU time and the
-# ratios to spi alone. Other work on the machine moves times by a quarter
-# and more; with I given, it also counts the instructions of spi alone and
-# spi,travix on a capture of I transfers under callgrind (valgrind), which
-# other work cannot move (about 4 minutes for I = 5000).
+# before and after, the medians and minimums of wall and CPU time, the
+# ratios to spi alone, and the median of each round's ratio. Other work on
+# the machine moves times by a quarter and more; with I given, it also
+# counts the instructions of spi alone and spi,travix on a capture of I
+# transfers under callgrind (valgrind), which other work cannot move (about
+# 4 minutes for I = 5000).
 #
 # Usage: bench/decoder.sh [N] [R] [I]
 # The build goes to build/release, or to TRAVIX_BENCH_BUILD_DIR when set.
@@ -111,6 +112,17 @@ ratio() {
 printf 'Ratio spi,travix / spi alone: %s wall, %s CPU (medians; minimums %s, %s; target: at most 1.15)\n' \
     "$(ratio stacked 1 median)" "$(ratio stacked 2 median)" \
     "$(ratio stacked 1 minimum)" "$(ratio stacked 2 minimum)"
+# The ratio of each round's pair, taken next to each other: work elsewhere on
+# the machine moves both alike, which a ratio of medians over the whole series
+# does not cancel. FIELD is 1 for wall time, 2 for CPU time.
+pair_ratios() {
+    paste -d' ' <(cut -d' ' -f"$2" "$work/$1.times") <(cut -d' ' -f"$2" "$work/alone.times") |
+        awk '{ printf "%.4f\n", $1 / $2 }'
+}
+printf 'Ratio of each round (spi,travix / spi alone, run next to each other): median %s wall, %s CPU; from %s to %s wall\n' \
+    "$(pair_ratios stacked 1 | median)" "$(pair_ratios stacked 2 | median)" \
+    "$(pair_ratios stacked 1 | minimum | xargs printf '%.3f')" \
+    "$(pair_ratios stacked 1 | sort -n | tail -1 | xargs printf '%.3f')"
 printf 'Ratio with two lines a transfer printed on both sides: %s wall, %s CPU (medians)\n' \
     "$(ratio twolines 1 median)" "$(ratio twolines 2 median)"
 
