@@ -215,22 +215,9 @@ std::string fileSourceName(std::string_view path);
 
 // The lines of the input an operand or an --input names, a file or "-" for
 // standard input, each named after its input ("\"motor.travix\" line 2"),
-// through the one reader as readLines reads them. A file that cannot be read
-// is a ReadError.
-template <typename Take>
-void readInput(std::string_view path, std::istream& in, DatagramReader& reader, Take&& take,
-               std::function<void()> beforeWaiting = {}) {
-    if (path == StandardInputOperand) {
-        readLines(*in.rdbuf(), StandardInputName, reader, take, std::move(beforeWaiting));
-        return;
-    }
-    FdReadBuffer file{std::string(path)};
-    const std::string name = fileSourceName(path);
-    readLines(file, name, reader, take, std::move(beforeWaiting));
-}
-
-// The same input with a capture's lines paired into transfers, as
-// readTransfers hands them out; each input is paired on its own.
+// through the one reader, with a capture's lines paired into transfers as
+// readTransfers hands them out; each input is paired on its own. A file that
+// cannot be read is a ReadError.
 template <typename Take>
 void readInputTransfers(std::string_view path, std::istream& in, DatagramReader& reader,
                         Take&& take, std::function<void()> beforeWaiting = {}) {
