@@ -1,5 +1,6 @@
 // The tool's output blocks start small and grow: whatever the sizes of the
-// pieces written, every byte arrives once and in order, in whole blocks.
+// pieces written, every byte arrives once and in order. (That a stream goes
+// out in whole blocks is DecodeOutput.GoesOutInBlocksNotLineByLine.)
 #include "cli/streams.h"
 #include "support/file_text.h"
 
@@ -57,33 +58,6 @@ TEST(OutputBlocks, EveryPieceArrivesOnceAndInOrderWhateverItsSize) {
         }
         EXPECT_EQ(out.str(), joined(pieces)) << sizes.size() << " pieces, first " << sizes[0];
     }
-}
-
-// A stream that counts the writes it is handed.
-class CountingBuffer : public std::stringbuf {
-  public:
-    int writes = 0;
-
-  protected:
-    std::streamsize xsputn(const char* text, std::streamsize count) override {
-        ++writes;
-        return std::stringbuf::xsputn(text, count);
-    }
-};
-
-TEST(OutputBlocks, ALongStreamOfLinesGoesOutInFullBlocks) {
-    CountingBuffer counting;
-    std::ostream out(&counting);
-    const std::string line = "CHOPCONF 080180\n";
-    const std::size_t lines = 40000;
-    {
-        OutputBuffer buffer(out);
-        for (std::size_t i = 0; i < lines; ++i)
-            buffer.append(line);
-        buffer.flush();
-    }
-    EXPECT_EQ(counting.str().size(), lines * line.size());
-    EXPECT_LE(counting.writes, static_cast<int>(lines * line.size() / OutputBuffer::BlockSize + 1));
 }
 
 TEST(OutputBlocks, AFileDescriptorGetsEveryByteWhateverThePiecesSizes) {
