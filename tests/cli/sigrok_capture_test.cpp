@@ -8,6 +8,7 @@
 #include "model/register_words.h"
 #include "model/word_warnings.h"
 #include "support/file_text.h"
+#include "support/spi_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,13 @@
 
 namespace fs = std::filesystem;
 using travix::test::contentOf;
+using travix::test::Mode0;
+using travix::test::Mode3;
 using travix::test::shellWord;
+using travix::test::spiCapture;
+using travix::test::SpiFrame;
+using travix::test::SpiMode;
+using travix::test::VcdCapture;
 
 namespace {
 
@@ -34,49 +41,14 @@ namespace {
 const std::vector<std::uint32_t> Datagrams{0x00204, 0x3FFFF, 0x80180, 0x94557, 0xA8202,
                                            0xC7F1F, 0xD0A1F, 0xEF040, 0xFFFFF, 0x00008};
 
-struct SpiMode {
-    bool clockIdlesHigh;     // CPOL 1
-    bool sampleOnSecondEdge; // CPHA 1
-};
-
-// A value change dump of the transfers: chip select low around each, MSB
-// first, one bit per clock period of 2 us, the data set half a period before
-// the edge that samples it.
+// The transfers' capture on CS, CLK and MOSI: CS# falls 10 us after the
+// last transfer and rises 2 us after the last clock edge.
 std::string vcdOf(const std::vector<std::uint32_t>& words, int bits, SpiMode mode) {
-    std::ostringstream vcd;
-    vcd << "$timescale 1 us $end\n"
-           "$scope module board $end\n"
-           "$var wire 1 ! cs $end\n"
-           "$var wire 1 \" clk $end\n"
-           "$var wire 1 # mosi $end\n"
-           "$upscope $end\n"
-           "$enddefinitions $end\n";
-    long time = 0;
-    const int idle = mode.clockIdlesHigh ? 1 : 0;
-    const auto change = [&](long at, int value, char signal) {
-        time = at;
-        vcd << '#' << time << '\n' << value << signal << '\n';
-    };
-    change(0, 1, '!');
-    vcd << idle << "\"\n0#\n";
-    for (const std::uint32_t word : words) {
-        change(time + 10, 0, '!');
-        for (int bit = bits - 1; bit >= 0; --bit) {
-            const int value = static_cast<int>(word >> bit & 1);
-            if (mode.sampleOnSecondEdge) {
-                change(time + 1, 1 - idle, '"'); // the first edge shifts the bit out
-                change(time + 1, value, '#');
-                change(time + 1, idle, '"'); // the second samples it
-            } else {
-                change(time + 1, value, '#');
-                change(time + 1, 1 - idle, '"');
-                change(time + 1, idle, '"');
-            }
-        }
-        change(time + 2, 1, '!');
-    }
-    vcd << '#' << time + 10 << '\n';
-    return vcd.str();
+    std::vector<SpiFrame> frames;
+    for (const std::uint32_t word : words)
+        frames.push_back({word, 0, bits});
+    return spiCapture(frames, mode, {.idle = 10, .hold = 2},
+                      {VcdCapture::Cs, VcdCapture::Clk, VcdCapture::Mosi});
 }
 
 struct CaptureCase {
@@ -188,9 +160,6 @@ TEST_P(SigrokCapture, DecodesEveryDatagramSentWithEverySetting) {
         }
     }
 }
-
-constexpr SpiMode Mode0{false, false};
-constexpr SpiMode Mode3{true, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Pipelines, SigrokCapture,

@@ -6,7 +6,7 @@
 #include "model/register_words.h"
 #include "model/reply_decoding.h"
 #include "support/file_text.h"
-#include "support/spi_vcd.h"
+#include "support/spi_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,13 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using spi_vcd::Transfer;
 using travix::test::contentOf;
+using travix::test::Mode0;
+using travix::test::Mode3;
 using travix::test::shellWord;
+using travix::test::SpiFrame;
+using travix::test::SpiMode;
+using travix::test::VcdCapture;
 
 namespace {
 
@@ -49,10 +53,20 @@ struct PipelineRun {
 // last 20 bits in (4 leading bits of 0), the reply the first 20 bits out,
 // followed in a 24-bit frame by bits the chip shifts on, 1010 here, that are
 // no part of it.
-Transfer frame(std::uint32_t datagram, std::uint32_t reply, int bits, int chip = 0) {
+SpiFrame frame(std::uint32_t datagram, std::uint32_t reply, int bits,
+               VcdCapture::Signal chipSelect = VcdCapture::Cs) {
     if (bits == 20)
-        return {datagram, reply, chip};
-    return {datagram, reply << 4 | 0xA, chip};
+        return {datagram, reply, bits, chipSelect};
+    return {datagram, reply << 4 | 0xA, bits, chipSelect};
+}
+
+// The frames' capture, timed as a microcontroller's SPI peripheral clocks
+// them: CS# falls 10 us after the last transfer and rises 2 us after the last
+// clock edge.
+std::string vcdOf(const std::vector<SpiFrame>& frames, SpiMode mode = Mode0,
+                  std::vector<VcdCapture::Signal> signals = {VcdCapture::Cs, VcdCapture::Clk,
+                                                             VcdCapture::Mosi, VcdCapture::Miso}) {
+    return travix::test::spiCapture(frames, mode, {.idle = 10, .hold = 2}, std::move(signals));
 }
 
 class SigrokConversation : public testing::Test {
@@ -94,10 +108,9 @@ class SigrokConversation : public testing::Test {
     }
 
     // One chip on "cs", decoded with -l 4 in both directions.
-    PipelineRun decode(const std::vector<Transfer>& transfers,
+    PipelineRun decode(const std::vector<SpiFrame>& transfers,
                        const std::string& options = {}) const {
-        return pipe(spi_vcd::vcdOf(transfers, 24, spi_vcd::Mode0),
-                    "-P spi:clk=clk:mosi=mosi:miso=miso:cs=cs",
+        return pipe(vcdOf(transfers), "-P spi:clk=clk:mosi=mosi:miso=miso:cs=cs",
                     "-l 4 " + std::string(BothDirections), "decode --json " + options);
     }
 
@@ -127,7 +140,7 @@ nlohmann::json readoutAt(std::uint32_t reply, int rdsel) {
 struct FrameCase {
     const char* name;
     int bits;
-    spi_vcd::Mode mode;
+    SpiMode mode;
     std::string decoderOptions; // after the channels
     std::string annotation;
     std::string toolOptions;
@@ -144,10 +157,10 @@ TEST_P(SigrokFrames, TheDatagramIsTheLastTwentyBitsInAndTheReplyTheFirstTwentyOu
     // Every flag in turn raised, and a readout with its top bit set.
     const std::vector<std::uint32_t> datagrams{0xEF040, 0x80184, 0x0A8202, 0x00204};
     const std::vector<std::uint32_t> replies{0xFFC01, 0x80302, 0x3FF84, 0x00050};
-    std::vector<Transfer> transfers;
+    std::vector<SpiFrame> transfers;
     for (std::size_t i = 0; i < datagrams.size(); ++i)
         transfers.push_back(frame(datagrams[i], replies[i], c.bits));
-    const PipelineRun run = pipe(spi_vcd::vcdOf(transfers, c.bits, c.mode),
+    const PipelineRun run = pipe(vcdOf(transfers, c.mode),
                                  "-P spi:clk=clk:mosi=mosi:miso=miso:cs=cs" + c.decoderOptions,
                                  "-l 4 " + c.annotation, "decode --json " + c.toolOptions);
     const std::vector<nlohmann::json> objects = decodedObjects(run);
@@ -170,24 +183,23 @@ TEST_P(SigrokFrames, TheDatagramIsTheLastTwentyBitsInAndTheReplyTheFirstTwentyOu
 
 INSTANTIATE_TEST_SUITE_P(
     Pipelines, SigrokFrames,
-    testing::Values(FrameCase{"Frames_of_24_bits_as_bytes", 24, spi_vcd::Mode0, "",
-                              std::string(BothDirections), ""},
-                    FrameCase{"Frames_of_24_bits_in_SPI_mode_3", 24, spi_vcd::Mode3,
-                              ":cpol=1:cpha=1", std::string(BothDirections), ""},
-                    FrameCase{"Frames_of_20_bits_as_one_word", 20, spi_vcd::Mode0, ":wordsize=20",
-                              std::string(BothDirections), "--wordsize 20"},
-                    FrameCase{"Frames_of_20_bits_in_SPI_mode_3", 20, spi_vcd::Mode3,
-                              ":cpol=1:cpha=1:wordsize=20", std::string(BothDirections),
-                              "--wordsize 20"},
-                    FrameCase{"Words_of_24_bits", 24, spi_vcd::Mode0, ":wordsize=24",
-                              "-A spi=mosi-data:miso-data", "--wordsize 24"}),
+    testing::Values(
+        FrameCase{"Frames_of_24_bits_as_bytes", 24, Mode0, "", std::string(BothDirections), ""},
+        FrameCase{"Frames_of_24_bits_in_SPI_mode_3", 24, Mode3, ":cpol=1:cpha=1",
+                  std::string(BothDirections), ""},
+        FrameCase{"Frames_of_20_bits_as_one_word", 20, Mode0, ":wordsize=20",
+                  std::string(BothDirections), "--wordsize 20"},
+        FrameCase{"Frames_of_20_bits_in_SPI_mode_3", 20, Mode3, ":cpol=1:cpha=1:wordsize=20",
+                  std::string(BothDirections), "--wordsize 20"},
+        FrameCase{"Words_of_24_bits", 24, Mode0, ":wordsize=24", "-A spi=mosi-data:miso-data",
+                  "--wordsize 24"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SigrokConversation, EachReplyIsReadWithTheRdselOfTheLastDrvconfBeforeItsTransfer) {
     // DRVCONF words of RDSEL 1, 2, 3 and 0; each reply after one is read with
     // the RDSEL it set, the DRVCONF's own reply with the one before.
     const std::uint32_t reply = 0xB5A87;
-    const std::vector<Transfer> transfers{frame(0xE0010, reply, 24), frame(0x80184, reply, 24),
+    const std::vector<SpiFrame> transfers{frame(0xE0010, reply, 24), frame(0x80184, reply, 24),
                                           frame(0xE0020, reply, 24), frame(0x80184, reply, 24),
                                           frame(0xE0030, reply, 24), frame(0x80184, reply, 24),
                                           frame(0xE0000, reply, 24), frame(0x80184, reply, 24)};
@@ -211,7 +223,7 @@ TEST_F(SigrokConversation, EachReplyIsReadWithTheRdselOfTheLastDrvconfBeforeItsT
 
 TEST_F(SigrokConversation, ADrvctrlWrittenAfterADrvconfWithSdoffCarriesCoilCurrents) {
     // DRVCTRL 3F101 before and after a DRVCONF with SDOFF set, then after one with it clear.
-    const std::vector<Transfer> transfers{frame(0xE0000, 0, 24), frame(0x3F101, 0, 24),
+    const std::vector<SpiFrame> transfers{frame(0xE0000, 0, 24), frame(0x3F101, 0, 24),
                                           frame(0xE0080, 0, 24), frame(0x3F101, 0, 24),
                                           frame(0xE0000, 0, 24), frame(0x3F101, 0, 24)};
     const std::vector<nlohmann::json> objects = decodedObjects(decode(transfers));
@@ -229,7 +241,7 @@ TEST_F(SigrokConversation, ADrvctrlWrittenAfterADrvconfWithSdoffCarriesCoilCurre
 
 TEST_F(SigrokConversation, BeforeTheFirstDrvconfRdselAndSdoffAreUnknownUnlessOptionsGiveThem) {
     const std::uint32_t reply = 0x4D2C1;
-    const std::vector<Transfer> transfers{frame(0x3F101, reply, 24), frame(0x80184, reply, 24)};
+    const std::vector<SpiFrame> transfers{frame(0x3F101, reply, 24), frame(0x80184, reply, 24)};
     const std::vector<nlohmann::json> unknown = decodedObjects(decode(transfers));
     ASSERT_EQ(unknown.size(), 2u);
     EXPECT_EQ(unknown[0]["form"], nullptr);
@@ -251,12 +263,18 @@ TEST_F(SigrokConversation, TwoChipSelectsAreTwoChipsEachWithItsOwnDrvconf) {
     // Chip 1 selects RDSEL 1 and SDOFF; chip 2 RDSEL 0; their DRVCTRL words
     // and replies are read apart.
     const std::uint32_t reply = 0x7F0C0;
-    const std::vector<Transfer> transfers{
-        frame(0xE0090, reply, 24, 0), frame(0xE0000, reply, 24, 1), frame(0x3F101, reply, 24, 0),
-        frame(0x3F101, reply, 24, 1), frame(0x80184, reply, 24, 0), frame(0x80185, reply, 24, 1),
-        frame(0xA8202, reply, 24, 0), frame(0xC0005, reply, 24, 0), frame(0xA8202, reply, 24, 1),
-        frame(0xC0006, reply, 24, 1)};
-    const std::string vcd = spi_vcd::vcdOf(transfers, 24, spi_vcd::Mode0, 2);
+    constexpr VcdCapture::Signal One = VcdCapture::Cs;
+    constexpr VcdCapture::Signal Two = VcdCapture::Cs2;
+    const std::vector<SpiFrame> transfers{
+        frame(0xE0090, reply, 24, One), frame(0xE0000, reply, 24, Two),
+        frame(0x3F101, reply, 24, One), frame(0x3F101, reply, 24, Two),
+        frame(0x80184, reply, 24, One), frame(0x80185, reply, 24, Two),
+        frame(0xA8202, reply, 24, One), frame(0xC0005, reply, 24, One),
+        frame(0xA8202, reply, 24, Two), frame(0xC0006, reply, 24, Two)};
+    // Chip selects "cs1" and "cs2".
+    const std::string vcd = vcdOf(
+        transfers, Mode0,
+        {VcdCapture::Cs, VcdCapture::Cs2, VcdCapture::Clk, VcdCapture::Mosi, VcdCapture::Miso});
     const std::string decoders = "-P spi:clk=clk:mosi=mosi:miso=miso:cs=cs1 "
                                  "-P spi:clk=clk:mosi=mosi:miso=miso:cs=cs2";
     const std::string options = "-l 4 " + std::string(BothDirections);
@@ -313,10 +331,10 @@ class SigrokRefusedStreams : public SigrokConversation,
 TEST_P(SigrokRefusedStreams, NeverDecodeAReplyAsAWriteAndLeaveNothingInAHeader) {
     const RefusedCase& c = GetParam();
     // All five registers, so that a header would be written if the lines passed.
-    std::vector<Transfer> transfers;
+    std::vector<SpiFrame> transfers;
     for (const std::uint32_t datagram : {0x00204u, 0x80184u, 0xA8202u, 0xC000Fu, 0xEF040u})
         transfers.push_back(frame(datagram, 0x0C3A5, c.bits));
-    const std::string vcd = spi_vcd::vcdOf(transfers, c.bits, spi_vcd::Mode0);
+    const std::string vcd = vcdOf(transfers);
     const std::string decoders = "-P spi:clk=clk:mosi=mosi:miso=miso:cs=cs" + c.decoderOptions;
 
     const PipelineRun decoded = pipe(vcd, decoders, c.sigrokOptions, "decode --json");
@@ -341,10 +359,10 @@ class SigrokClasslessTransfers : public SigrokConversation,
                                  public testing::WithParamInterface<std::string> {};
 
 TEST_P(SigrokClasslessTransfers, AreTakenAsWritesByDecodeAloneAndSaidSoOnce) {
-    std::vector<Transfer> transfers;
+    std::vector<SpiFrame> transfers;
     for (const std::uint32_t datagram : {0x00204u, 0x80184u, 0xA8202u, 0xC000Fu, 0xEF040u})
         transfers.push_back(frame(datagram, 0x0C3A5, 24));
-    const std::string vcd = spi_vcd::vcdOf(transfers, 24, spi_vcd::Mode0);
+    const std::string vcd = vcdOf(transfers);
     const std::string decoders = "-P spi:clk=clk:mosi=mosi:miso=miso:cs=cs";
     const std::string note = "travix-datagram: standard input line 1: note: " +
                              std::string(travix::ClasslessTransferNote) + "\n";

@@ -66,9 +66,10 @@ std::string noiseCapture(Dice& dice, const std::vector<VcdCapture::Signal>& sign
     VcdCapture capture(signals);
     const int steps = roll(dice, 200, 3000);
     for (long t = 0; t < steps; ++t) {
-        for (int signal = 0; signal < VcdCapture::Signals; ++signal) {
+        for (const VcdCapture::Signal signal :
+             {VcdCapture::Cs, VcdCapture::Clk, VcdCapture::Mosi, VcdCapture::Miso}) {
             if (t == 0 || chance(dice, 0.3))
-                capture.set(t, static_cast<VcdCapture::Signal>(signal), roll(dice, 0, 1));
+                capture.set(t, signal, roll(dice, 0, 1));
         }
     }
     return capture.text();

@@ -24,12 +24,11 @@ std::string quoted(const std::string& text) {
 }
 
 std::string channelsOf(const std::vector<VcdCapture::Signal>& signals) {
-    constexpr const char* Names[VcdCapture::Signals] = {"cs", "clk", "mosi", "miso"};
     std::string channels;
-    for (const VcdCapture::Signal signal : signals) {
+    for (const std::string& name : VcdCapture::namesOf(signals)) {
         if (!channels.empty())
             channels += ':';
-        channels += std::string(Names[signal]) + '=' + Names[signal];
+        channels += name + '=' + name;
     }
     return channels;
 }

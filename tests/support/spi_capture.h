@@ -7,19 +7,25 @@
 
 // Logic-analyser captures of SPI transfers as value change dumps (.vcd),
 // which sigrok-cli reads with `-I vcd`: one time unit a microsecond, so one
-// sample per unit. Signals cs, clk, mosi and miso, in that order, each
-// present or not.
+// sample per unit. Signals cs, clk, mosi and miso, each present or not; a
+// bus of two chips has chip selects cs1 and cs2 instead of cs.
 namespace travix::test {
 
 // One signal's level changes, in time order; the capture is written from
 // them, so a test can also draw glitches and cut transfers of its own.
 class VcdCapture {
   public:
-    enum Signal { Cs, Clk, Mosi, Miso };
-    static constexpr int Signals = 4;
+    // Cs selects the one chip, or the first of two when Cs2 is declared.
+    enum Signal { Cs, Clk, Mosi, Miso, Cs2 };
+    static constexpr int Signals = 5;
 
-    // Only the signals named are declared; the changes of others are dropped.
+    // Only the signals named are declared, in that order; the changes of
+    // others are dropped.
     explicit VcdCapture(std::vector<Signal> signals = {Cs, Clk, Mosi, Miso});
+
+    // The names the dump gives the signals, in their order: "cs", "clk",
+    // "mosi", "miso", and "cs1" and "cs2" for the chip selects of two chips.
+    static std::vector<std::string> namesOf(const std::vector<Signal>& signals);
 
     // A change at `at`, no earlier than the last one: the level at `at`.
     void set(long at, Signal signal, int level);
@@ -45,11 +51,13 @@ struct SpiMode {
 inline constexpr SpiMode Mode0{false, false};
 inline constexpr SpiMode Mode3{true, true};
 
-// One transfer: `bits` bits clocked MSB first, both ways at once.
+// One transfer: `bits` bits clocked MSB first, both ways at once, while
+// `chipSelect` (Cs, or Cs2 for the second chip) is low.
 struct SpiFrame {
     std::uint32_t mosi;
     std::uint32_t miso;
     int bits;
+    VcdCapture::Signal chipSelect = VcdCapture::Cs;
 };
 
 // The frame of one transfer with the chip: the datagram in the last 20 bits
@@ -67,7 +75,7 @@ struct SpiTiming {
     long hold = 1;
 };
 
-// Appends the frames to the capture, chip select low around each.
+// Appends the frames to the capture, each frame's chip select low around it.
 void drawFrames(VcdCapture& capture, std::span<const SpiFrame> frames, SpiMode mode,
                 SpiTiming timing = {});
 
