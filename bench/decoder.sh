@@ -11,11 +11,13 @@
 # transfer, as spi alone does, so that it shows the decoder's cost without
 # sigrok-cli's printing of nine more lines. Prints the machine's load average
 # before and after, the medians and minimums of wall and CPU time, the
-# ratios to spi alone, and the median of each round's ratio. Other work on
-# the machine moves times by a quarter and more; with I given, it also
-# counts the instructions of spi alone and spi,travix on a capture of I
-# transfers under callgrind (valgrind), which other work cannot move (about
-# 4 minutes for I = 5000).
+# ratios to spi alone and the median of each round's ratio. Then it runs
+# spi alone and spi,travix R times at once on one processor and prints the
+# median of those rounds' ratios of CPU time, which the processor's changing
+# speed moves far less. Other work on the machine moves single times by a
+# quarter and more; with I given, it also counts the instructions of spi
+# alone and spi,travix on a capture of I transfers under callgrind
+# (valgrind), which other work cannot move (about 4 minutes for I = 5000).
 #
 # Usage: bench/decoder.sh [N] [R] [I]
 # The build goes to build/release, or to TRAVIX_BENCH_BUILD_DIR when set.
@@ -125,6 +127,34 @@ printf 'Ratio of each round (spi,travix / spi alone, run next to each other): me
     "$(pair_ratios stacked 1 | sort -n | tail -1 | xargs printf '%.3f')"
 printf 'Ratio with two lines a transfer printed on both sides: %s wall, %s CPU (medians)\n' \
     "$(ratio twolines 1 median)" "$(ratio twolines 2 median)"
+
+# Both at once on one processor, R rounds: the scheduler hands it to each in
+# turn, a few milliseconds at a time, so both run at whatever speed the
+# processor has then, which on a shared virtual machine moves by a quarter
+# from one run to the next. Each one's CPU time is its own. spi alone beside
+# itself gives 1.01 to 1.02 this way; the two do share the processor's
+# caches, which may cost the larger of them more than running alone would.
+cpu=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
+# CPU seconds of one command on that processor, its output to /dev/null.
+cpu_on_one() {
+    local TIMEFORMAT='%U %S'
+    { time taskset -c "$cpu" bash -c "$1 >/dev/null 2>&1"; } 2>&1 | awk '{ printf "%.3f\n", $1 + $2 }'
+}
+: >"$work/together.ratios"
+for ((round = 1; round <= runs; round++)); do
+    cpu_on_one "$alone" >"$work/together.alone" &
+    cpu_on_one "$stacked" >"$work/together.stacked" &
+    wait
+    paste -d' ' "$work/together.stacked" "$work/together.alone" |
+        awk '{ printf "%.4f %.3f %.3f\n", $1 / $2, $2, $1 }' >>"$work/together.ratios"
+done
+printf 'Both at once on processor %s, %d rounds: spi,travix / spi alone in CPU time, median %s' \
+    "$cpu" "$runs" "$(cut -d' ' -f1 "$work/together.ratios" | median)"
+printf ' (from %s to %s; target: at most 1.15)\n' \
+    "$(cut -d' ' -f1 "$work/together.ratios" | minimum | xargs printf '%.3f')" \
+    "$(cut -d' ' -f1 "$work/together.ratios" | sort -n | tail -1 | xargs printf '%.3f')"
+printf '  round %d: spi alone %s s, spi,travix %s s of CPU\n' \
+    $(awk '{ print NR, $2, $3 }' "$work/together.ratios")
 
 if ((counted)); then
     "$build_dir/tests/decoder/travix_spi_capture" --bits 24 --random "$counted" >"$work/counted.vcd"
