@@ -41,13 +41,12 @@ namespace {
 const std::vector<std::uint32_t> Datagrams{0x00204, 0x3FFFF, 0x80180, 0x94557, 0xA8202,
                                            0xC7F1F, 0xD0A1F, 0xEF040, 0xFFFFF, 0x00008};
 
-// The transfers' capture on CS, CLK and MOSI: CS# falls 10 us after the
-// last transfer and rises 2 us after the last clock edge.
+// The transfers' capture on CS, CLK and MOSI, CS# held two units.
 std::string vcdOf(const std::vector<std::uint32_t>& words, int bits, SpiMode mode) {
     std::vector<SpiFrame> frames;
     for (const std::uint32_t word : words)
         frames.push_back({word, 0, bits});
-    return spiCapture(frames, mode, {.idle = 10, .hold = 2},
+    return spiCapture(frames, mode, travix::test::HoldOfTwo,
                       {VcdCapture::Cs, VcdCapture::Clk, VcdCapture::Mosi});
 }
 

@@ -60,13 +60,11 @@ SpiFrame frame(std::uint32_t datagram, std::uint32_t reply, int bits,
     return {datagram, reply << 4 | 0xA, bits, chipSelect};
 }
 
-// The frames' capture, timed as a microcontroller's SPI peripheral clocks
-// them: CS# falls 10 us after the last transfer and rises 2 us after the last
-// clock edge.
+// The frames' capture, CS# held two units.
 std::string vcdOf(const std::vector<SpiFrame>& frames, SpiMode mode = Mode0,
                   std::vector<VcdCapture::Signal> signals = {VcdCapture::Cs, VcdCapture::Clk,
                                                              VcdCapture::Mosi, VcdCapture::Miso}) {
-    return travix::test::spiCapture(frames, mode, {.idle = 10, .hold = 2}, std::move(signals));
+    return travix::test::spiCapture(frames, mode, travix::test::HoldOfTwo, std::move(signals));
 }
 
 class SigrokConversation : public testing::Test {

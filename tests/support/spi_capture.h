@@ -75,6 +75,10 @@ struct SpiTiming {
     long hold = 1;
 };
 
+// The timing of the tool's capture tests: CS# rises two units after the last
+// clock edge.
+inline constexpr SpiTiming HoldOfTwo{.idle = 10, .hold = 2};
+
 // Appends the frames to the capture, each frame's chip select low around it.
 void drawFrames(VcdCapture& capture, std::span<const SpiFrame> frames, SpiMode mode,
                 SpiTiming timing = {});
