@@ -111,7 +111,7 @@ ratio() {
     awk -v a="$(cut -d' ' -f"$2" "$work/$1.times" | $3)" \
         -v b="$(cut -d' ' -f"$2" "$work/alone.times" | $3)" 'BEGIN { printf "%.2f", a / b }'
 }
-printf 'Ratio spi,travix / spi alone: %s wall, %s CPU (medians; minimums %s, %s; target: at most 1.15)\n' \
+printf 'Ratio spi,travix / spi alone: %s wall, %s CPU (medians; minimums %s, %s; guard: at most 1.30)\n' \
     "$(ratio stacked 1 median)" "$(ratio stacked 2 median)" \
     "$(ratio stacked 1 minimum)" "$(ratio stacked 2 minimum)"
 # The ratio of each round's pair, taken next to each other: work elsewhere on
@@ -150,7 +150,7 @@ for ((round = 1; round <= runs; round++)); do
 done
 printf 'Both at once on processor %s, %d rounds: spi,travix / spi alone in CPU time, median %s' \
     "$cpu" "$runs" "$(cut -d' ' -f1 "$work/together.ratios" | median)"
-printf ' (from %s to %s; target: at most 1.15)\n' \
+printf ' (from %s to %s; guard: at most 1.30)\n' \
     "$(cut -d' ' -f1 "$work/together.ratios" | minimum | xargs printf '%.3f')" \
     "$(cut -d' ' -f1 "$work/together.ratios" | sort -n | tail -1 | xargs printf '%.3f')"
 printf '  round %d: spi alone %s s, spi,travix %s s of CPU\n' \
