@@ -58,6 +58,7 @@ CurrentTexts currentTexts(double senseResistance, std::uint32_t currentScale, do
 // wanted coil current without exceeding it.
 enum class CurrentMeasure { Rms, Peak };
 
+// The RMS or the peak current, as the measure asks.
 double measuredCurrent(const MotorCurrent& current, CurrentMeasure measure);
 
 // Whether current `a` is above `b` beyond the rounding of typed decimals: by
