@@ -5,16 +5,15 @@
 #include "model/register_words.h"
 #include "model/text_rules.h"
 
-#include <algorithm>
 #include <charconv>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace travix::cli {
 namespace {
 
 constexpr std::string_view MillivoltSuffix = "mv";
-constexpr int SenseRanges[] = {HighSenseRange, LowSenseRange};
 
 std::string millivolts(int range) {
     return std::to_string(senseMillivoltsOf(range));
@@ -25,7 +24,7 @@ double senseResistance(const CommandLine& commandLine) {
     if (!text)
         throw UsageError("current needs --rsense OHMS");
     const std::optional<double> ohms = parseDecimal(*text);
-    if (!ohms || *ohms <= 0)
+    if (!ohms || !givesCurrent(*ohms))
         throw UsageError("--rsense takes a resistance in ohms above 0, not " + quoted(*text));
     return *ohms;
 }
@@ -118,18 +117,19 @@ ExitStatus forward(const CommandLine& commandLine, double ohms, std::ostream& ou
 // The configuration the answer's CS and VSENSE go into: the window's initial
 // settings with the --from and --from-file datagrams loaded, in the order
 // given; nullopt after a bad line of a --from-file.
-std::optional<RegisterValues> configuration(const CommandLine& commandLine, std::istream& in,
+std::optional<RegisterValues> configuration(const CommandLine& commandLine,
+                                            std::optional<std::string> instance, std::istream& in,
                                             std::ostream& err) {
     RegisterValues values;
-    StartingWords starting(values, err);
+    StartingWords starting(values, err, std::move(instance));
     const bool allLoaded = starting.loadAll(commandLine, in);
     if (!allLoaded)
         return std::nullopt;
     return values;
 }
 
-ExitStatus inverse(const CommandLine& commandLine, double ohms, std::istream& in, std::ostream& out,
-                   std::ostream& err) {
+ExitStatus inverse(const CommandLine& commandLine, double ohms, std::optional<std::string> instance,
+                   std::istream& in, std::ostream& out, std::ostream& err) {
     if (commandLine.has("--rms") && commandLine.has("--peak"))
         throw UsageError("current takes either --rms or --peak, not both");
     const bool rms = commandLine.has("--rms");
@@ -138,37 +138,31 @@ ExitStatus inverse(const CommandLine& commandLine, double ohms, std::istream& in
     const double target = targetCurrent(option, text);
     const CurrentMeasure measure = rms ? CurrentMeasure::Rms : CurrentMeasure::Peak;
 
-    const auto measured = [rms](const MotorCurrent& current) {
-        return rms ? current.rms : current.peak;
-    };
     // Both texts read as numbers, so they hold nothing a terminal would act on.
     const std::string asked = std::string(text) + " A " + (rms ? "RMS" : "peak");
     const std::string with = " with " + std::string(*commandLine.value("--rsense")) + " ohms";
 
-    const std::optional<RegisterValues> values = configuration(commandLine, in, err);
+    const std::optional<RegisterValues> values =
+        configuration(commandLine, std::move(instance), in, err);
     if (!values)
         return ExitStatus::Failure;
 
+    const CurrentRange range = *currentRange(ohms);
+    const auto settingText = [](const CurrentSetting& setting) {
+        return "CS " + std::to_string(setting.currentScale) + " and VSENSE " +
+               senseRangeCaption(setting.senseRange);
+    };
     const std::optional<CurrentSetting> best = largestCurrentNotAbove(ohms, target, measure);
     if (!best) {
-        const MotorCurrent least = *motorCurrent(ohms, 0, senseVoltageOf(LowSenseRange));
         reportError(err, "no setting gives " + asked + " or less" + with + "; the least is " +
-                             boundText(measured(least), target) + " A, at CS 0 and VSENSE " +
-                             senseRangeCaption(LowSenseRange));
+                             boundText(measuredCurrent(range.least.current, measure), target) +
+                             " A, at " + settingText(range.least));
         return ExitStatus::Failure;
     }
-    const double largest =
-        std::max(measured(*motorCurrent(ohms, static_cast<std::uint32_t>(largestCurrentScale()),
-                                        senseVoltageOf(HighSenseRange))),
-                 measured(*motorCurrent(ohms, static_cast<std::uint32_t>(largestCurrentScale()),
-                                        senseVoltageOf(LowSenseRange))));
-    // The search allows for the rounding of typed decimals; so does this.
-    constexpr double Tolerance = 1e-9;
-    if (target > largest * (1 + Tolerance))
+    const double largest = measuredCurrent(range.largest.current, measure);
+    if (currentAbove(target, largest))
         reportError(err, "note: " + asked + " is above every setting" + with + "; the largest is " +
-                             boundText(largest, target) + " A, at CS " +
-                             std::to_string(best->currentScale) + " and VSENSE " +
-                             senseRangeCaption(best->senseRange));
+                             boundText(largest, target) + " A, at " + settingText(range.largest));
     if (commandLine.has("--register-file")) {
         RegisterValues file = *values;
         file.set("EditSGSConfCurrentScale", best->currentScale);
@@ -199,8 +193,9 @@ ExitStatus runCurrent(std::span<const std::string_view> args, std::istream& in, 
     if (forwardAsked && (commandLine.has("--from") || commandLine.has("--from-file") ||
                          commandLine.has("--register-file")))
         throw UsageError("--from, --from-file and --register-file go with --rms or --peak");
+    std::optional<std::string> instance = chipInstance(commandLine);
     return forwardAsked ? forward(commandLine, ohms, out)
-                        : inverse(commandLine, ohms, in, out, err);
+                        : inverse(commandLine, ohms, std::move(instance), in, out, err);
 }
 
 } // namespace travix::cli

@@ -13,6 +13,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace travix::cli {
@@ -87,6 +88,7 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
             throw UsageError("--rsense goes into a register file only; give --register-file too");
         senseResistance = senseResistanceOption(*rsense);
     }
+    std::optional<std::string> instance = chipInstance(commandLine);
     const std::vector<std::string_view>& operands = commandLine.operands();
     std::optional<RegisterId> only;
     std::size_t firstSetting = 0;
@@ -111,7 +113,7 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
         given.push_back(only ? parseAssignment(*only, operands[i]) : parseAssignment(operands[i]));
 
     RegisterValues values;
-    StartingWords starting(values, err);
+    StartingWords starting(values, err, std::move(instance));
     const bool allLoaded = starting.loadAll(commandLine, in);
     if (!allLoaded)
         return ExitStatus::Failure;

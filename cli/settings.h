@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/tool.h"
+#include "model/chip_words.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 #include "model/datagram_text.h"
@@ -12,9 +13,9 @@
 #include <iosfwd>
 #include <optional>
 #include <span>
-#include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The settings as the tool reads them: encode's operands, a register's name
@@ -86,23 +87,24 @@ class RegisterValues {
 // DRVCTRL word of the four.
 std::optional<RegisterWord> coilCurrentWord(std::span<const std::string_view> settings);
 
+// The chip whose words a --from-file capture gives, as --instance names it;
+// nullopt without --instance, for a capture of one chip. --instance without
+// --from-file is a UsageError.
+std::optional<std::string> chipInstance(const CommandLine& commandLine);
+
 // The starting datagrams: each replaces the settings of the register it
 // selects, later ones those of earlier ones.
 class StartingWords {
   public:
-    StartingWords(RegisterValues& values, std::ostream& err) : values_(values), err_(err) {}
+    // The words of a capture's chip `instance` only, when given (chipInstance).
+    StartingWords(RegisterValues& values, std::ostream& err, std::optional<std::string> instance)
+        : values_(values), err_(err), chipWords_(std::move(instance)) {}
 
-    // The number-th --from; a word that is no datagram is a mistake on the
-    // command line.
-    void loadOperand(std::string_view text, std::size_t number);
-
-    // The datagram lines of a file, "-" for standard input, read as decode
-    // reads its input; a register file's RSENSE is kept for a register file
-    // written from them. Each bad line is reported; false when there was one.
-    bool loadFile(std::string_view path, std::istream& in);
-
-    // Every --from and --from-file of the command line, in the order given;
-    // false after a bad line of a --from-file (each is reported). Standard
+    // Every --from and --from-file of the command line, in the order given,
+    // each file read as decode reads its input, a capture's for one chip only
+    // (model/chip_words.h); a register file's RSENSE is kept for a register
+    // file written from them. False after a bad line of a --from-file, or
+    // when a capture's words are no one chip's (each is reported). Standard
     // input named twice is a UsageError.
     bool loadAll(const CommandLine& commandLine, std::istream& in);
 
@@ -110,14 +112,20 @@ class StartingWords {
     std::optional<double> senseResistance() const { return senseResistance_; }
 
   private:
-    // Loads the word as the window's page would, with a note when the page
-    // holds another word; false for a word that selects no register.
-    bool load(const InputPlace& place, std::uint32_t word);
+    // The number-th --from; a word that is no datagram is a mistake on the
+    // command line.
+    void loadOperand(std::string_view text, std::size_t number);
 
-    bool loadLines(std::streambuf& source, std::string_view name);
+    // The lines of a file, "-" for standard input; each bad line is reported.
+    void loadFile(std::string_view path, std::istream& in);
+
+    // Loads the datagram as the window's page would, with a note when the
+    // page holds another word.
+    void load(const InputPlace& place, const DecodedRegister& datagram);
 
     RegisterValues& values_;
     std::ostream& err_;
+    ChipWords chipWords_;
     std::optional<double> senseResistance_;
 };
 

@@ -1,8 +1,9 @@
 #include "cli/settings.h"
 
+#include "cli/chip_input.h"
 #include "cli/form_facts.h"
 #include "cli/streams.h"
-#include "model/capture_transfers.h"
+#include "model/chip_words.h"
 #include "model/datagram_reader.h"
 #include "model/page_word.h"
 #include "model/register_file.h"
@@ -17,6 +18,16 @@
 
 namespace travix::cli {
 
+std::optional<std::string> chipInstance(const CommandLine& commandLine) {
+    const std::optional<std::string_view> instance = commandLine.value("--instance");
+    if (!instance)
+        return std::nullopt;
+    if (!commandLine.has("--from-file"))
+        throw UsageError(
+            "--instance picks the chip of a --from-file capture; give --from-file too");
+    return std::string(*instance);
+}
+
 void StartingWords::loadOperand(std::string_view text, std::size_t number) {
     const InputPlace place{InputPlace::Kind::Argument, number, {}};
     const LineReading reading = readDatagramArgument(text);
@@ -24,16 +35,24 @@ void StartingWords::loadOperand(std::string_view text, std::size_t number) {
         throw UsageError("--from takes a datagram: " + malformed->message);
     const auto& datagram = std::get<LineDatagram>(reading);
     noteReading(err_, place, datagram);
-    if (!load(place, datagram.datagram.word))
+    const DecodeResult result = decodeWord(datagram.datagram.word);
+    const auto* decoded = std::get_if<DecodedRegister>(&result);
+    if (!decoded)
         throw UsageError(placeText(place) + ": " + hexText(datagram.datagram.word) +
                          " selects no register");
+    load(place, *decoded);
 }
 
-bool StartingWords::loadFile(std::string_view path, std::istream& in) {
-    if (path == StandardInputOperand)
-        return loadLines(*in.rdbuf(), StandardInputName);
-    FdReadBuffer file{std::string(path)};
-    return loadLines(file, fileSourceName(path));
+void StartingWords::loadFile(std::string_view path, std::istream& in) {
+    DatagramReader reader(InputForm::DatagramLines);
+    readChipWords(path, in, reader, chipWords_, err_,
+                  [this](const InputPlace& place, const ChipReading& reading) {
+                      if (const auto* datagram = std::get_if<DecodedRegister>(&reading))
+                          load(place, *datagram);
+                      else if (const auto* resistance =
+                                   std::get_if<SenseResistanceReading>(&reading))
+                          senseResistance_ = resistance->ohms;
+                  });
 }
 
 bool StartingWords::loadAll(const CommandLine& commandLine, std::istream& in) {
@@ -42,64 +61,20 @@ bool StartingWords::loadAll(const CommandLine& commandLine, std::istream& in) {
                           return o.option == "--from-file" && o.value == StandardInputOperand;
                       }) > 1)
         throw UsageError("standard input (-) can be read only once");
-    bool allLoaded = true;
     std::size_t fromNumber = 0;
     for (const OptionValue& option : commandLine.repeated()) {
         if (option.option == "--from")
             loadOperand(option.value, ++fromNumber);
         else if (option.option == "--from-file")
-            allLoaded &= loadFile(option.value, in);
+            loadFile(option.value, in);
     }
-    return allLoaded;
+    return chipWordsRead(chipWords_, "whose words to start from", err_);
 }
 
-bool StartingWords::load(const InputPlace& place, std::uint32_t word) {
-    const DecodeResult result = decodeWord(word);
-    const auto* datagram = std::get_if<DecodedRegister>(&result);
-    if (!datagram)
-        return false;
-    values_.load(*datagram);
-    if (const std::optional<std::string> note = pageWordNote(*datagram))
+void StartingWords::load(const InputPlace& place, const DecodedRegister& datagram) {
+    values_.load(datagram);
+    if (const std::optional<std::string> note = pageWordNote(datagram))
         noteAt(err_, place, *note);
-    return true;
-}
-
-bool StartingWords::loadLines(std::streambuf& source, std::string_view name) {
-    DatagramReader reader(InputForm::DatagramLines);
-    bool allLoaded = true;
-    bool refusedClassless = false;
-    const auto refuse = [&](const InputPlace& place, std::string_view message) {
-        reportAt(err_, place, message);
-        allLoaded = false;
-    };
-    const auto take = [&](const InputPlace& place, const PairedReading& paired) {
-        if (const auto* transfer = std::get_if<CaptureTransfer>(&paired)) {
-            // Said once; every such line leaves the word unwritten.
-            if (transfer->classlessWrite) {
-                if (!refusedClassless)
-                    refuse(place, ClasslessTransferRefusal);
-                refusedClassless = true;
-                allLoaded = false;
-                return;
-            }
-            // A capture's replies are the chip's, not words to compose from.
-            if (transfer->write && !load(place, *transfer->write))
-                refuse(place, hexText(*transfer->write) + " selects no register");
-            return;
-        }
-        const LineReading& reading = std::get<LineReading>(paired);
-        if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
-            refuse(place, malformed->message);
-        } else if (const auto* resistance = std::get_if<SenseResistanceReading>(&reading)) {
-            senseResistance_ = resistance->ohms;
-        } else if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
-            noteReading(err_, place, *datagram);
-            if (!load(place, datagram->datagram.word))
-                refuse(place, hexText(datagram->datagram.word) + " selects no register");
-        }
-    };
-    readTransfers(source, name, reader, take);
-    return allLoaded;
 }
 
 std::string registerFileOf(const RegisterValues& values, std::optional<RegisterId> only,

@@ -89,7 +89,7 @@ constexpr OptionSpec DecodeOptions[] = {
 };
 constexpr OptionSpec EncodeOptions[] = {
     {"--register-file", Flag, {}},       {"--rsense", Value, "OHMS"}, {"--from", Repeatable, "HEX"},
-    {"--from-file", Repeatable, "FILE"}, {"--strict", Flag, {}},
+    {"--from-file", Repeatable, "FILE"}, {"--strict", Flag, {}},      {"--instance", Value, "NAME"},
 };
 constexpr OptionSpec HeaderOptions[] = {
     {"--csv", Value, "COLUMN"},
@@ -102,6 +102,7 @@ constexpr OptionSpec CurrentOptions[] = {
     {"--vsense", Value, "MILLIVOLTS"},   {"--rms", Value, "AMPS"},
     {"--peak", Value, "AMPS"},           {"--from", Repeatable, "HEX"},
     {"--from-file", Repeatable, "FILE"}, {"--register-file", Flag, {}},
+    {"--instance", Value, "NAME"},
 };
 
 constexpr CommandSpec Commands[] = {

@@ -165,18 +165,13 @@ std::string exactText(double amperes) {
 
 constexpr double HighSenseVoltage = 0.31;
 constexpr double LowSenseVoltage = 0.165;
-constexpr std::array<int, 2> SenseRanges{HighSenseRange, LowSenseRange};
 constexpr double TargetTolerance = 1e-9;
-
-double measured(const MotorCurrent& current, CurrentMeasure measure) {
-    return measure == CurrentMeasure::Rms ? current.rms : current.peak;
-}
 
 } // namespace
 
 std::optional<MotorCurrent> motorCurrent(double senseResistance, std::uint32_t currentScale,
                                          double senseVoltage) {
-    if (!(senseResistance > 0))
+    if (!givesCurrent(senseResistance))
         return std::nullopt;
     const double peak = (senseVoltage / senseResistance) * ((currentScale + 1.0) / 32.0);
     return MotorCurrent{peak, peak / std::sqrt(2.0)};
@@ -204,6 +199,28 @@ double senseVoltageOf(int senseRange) {
     return senseRange != HighSenseRange ? LowSenseVoltage : HighSenseVoltage;
 }
 
+double measuredCurrent(const MotorCurrent& current, CurrentMeasure measure) {
+    return measure == CurrentMeasure::Rms ? current.rms : current.peak;
+}
+
+bool currentAbove(double a, double b) {
+    return a > b * (1 + TargetTolerance);
+}
+
+std::optional<CurrentRange> currentRange(double senseResistance) {
+    if (!givesCurrent(senseResistance))
+        return std::nullopt;
+    const auto [lower, higher] =
+        std::minmax_element(SenseRanges.begin(), SenseRanges.end(),
+                            [](int a, int b) { return senseVoltageOf(a) < senseVoltageOf(b); });
+    const auto setting = [senseResistance](int cs, int range) {
+        return CurrentSetting{
+            cs, range,
+            *motorCurrent(senseResistance, static_cast<std::uint32_t>(cs), senseVoltageOf(range))};
+    };
+    return CurrentRange{setting(0, *lower), setting(largestCurrentScale(), *higher)};
+}
+
 std::optional<CurrentSetting> largestCurrentNotAbove(double senseResistance, double target,
                                                      CurrentMeasure measure) {
     std::vector<CurrentSetting> reachable;
@@ -213,7 +230,7 @@ std::optional<CurrentSetting> largestCurrentNotAbove(double senseResistance, dou
                 senseResistance, static_cast<std::uint32_t>(cs), senseVoltageOf(range));
             if (!current)
                 return std::nullopt;
-            if (measured(*current, measure) <= target * (1 + TargetTolerance))
+            if (!currentAbove(measuredCurrent(*current, measure), target))
                 reachable.push_back({cs, range, *current});
         }
     }
@@ -221,13 +238,13 @@ std::optional<CurrentSetting> largestCurrentNotAbove(double senseResistance, dou
         return std::nullopt;
 
     const auto byCurrent = [measure](const CurrentSetting& a, const CurrentSetting& b) {
-        return measured(a.current, measure) < measured(b.current, measure);
+        return measuredCurrent(a.current, measure) < measuredCurrent(b.current, measure);
     };
-    const std::string largest = formatCurrent(measured(
+    const std::string largest = formatCurrent(measuredCurrent(
         std::max_element(reachable.begin(), reachable.end(), byCurrent)->current, measure));
     std::optional<CurrentSetting> best;
     for (const CurrentSetting& candidate : reachable) {
-        if (formatCurrent(measured(candidate.current, measure)) != largest)
+        if (formatCurrent(measuredCurrent(candidate.current, measure)) != largest)
             continue;
         if (!best || candidate.currentScale > best->currentScale ||
             (candidate.currentScale == best->currentScale && byCurrent(*best, candidate)))

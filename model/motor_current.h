@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@ namespace travix {
 // The sense-voltage ranges by their index in the VSENSE list.
 inline constexpr int HighSenseRange = 0; // "310mV"
 inline constexpr int LowSenseRange = 1;  // "165mV"
+inline constexpr std::array<int, 2> SenseRanges{HighSenseRange, LowSenseRange};
 
 // The full-scale sense voltage in volts of a VSENSE index: 0.31 for index 0,
 // 0.165 for any other (the list's second entry, or no selection).
@@ -27,7 +29,12 @@ struct MotorCurrent {
     double rms;
 };
 
-// nullopt when R is not greater than 0 (NaN included): there is no current to show.
+// Whether a sense resistor gives a current at all: R greater than 0, not NaN.
+inline bool givesCurrent(double senseResistance) {
+    return senseResistance > 0;
+}
+
+// nullopt when R gives no current: there is no current to show.
 std::optional<MotorCurrent> motorCurrent(double senseResistance, std::uint32_t currentScale,
                                          double senseVoltage);
 
@@ -51,19 +58,36 @@ CurrentTexts currentTexts(double senseResistance, std::uint32_t currentScale, do
 // wanted coil current without exceeding it.
 enum class CurrentMeasure { Rms, Peak };
 
+// The RMS or the peak current, as the measure asks.
+double measuredCurrent(const MotorCurrent& current, CurrentMeasure measure);
+
+// Whether current `a` is above `b` beyond the rounding of typed decimals: by
+// more than a relative 1e-9, so that a target typed from a shown current
+// counts as that current.
+bool currentAbove(double a, double b);
+
 struct CurrentSetting {
     int currentScale; // CS, 0..largestCurrentScale()
     int senseRange;   // HighSenseRange or LowSenseRange
     MotorCurrent current;
 };
 
+// The settings at the ends of the currents: CS 0 at the lower sense voltage
+// gives the least, the largest CS at the higher one the largest. nullopt when
+// R gives no current.
+struct CurrentRange {
+    CurrentSetting least;
+    CurrentSetting largest;
+};
+
+std::optional<CurrentRange> currentRange(double senseResistance);
+
 // The setting with the largest current not above the target. Settings whose
 // currents read the same in the three-decimal text count as equal, and of
 // those the one with the larger CS wins: it leaves finer steps around the
-// chosen current. The target is compared with a relative tolerance of 1e-9,
-// so that a target typed from a shown current is reached despite the rounding
-// of decimal input. nullopt when even CS 0 at 165 mV is above the target, or
-// when R is not greater than 0.
+// chosen current. A current counts as above the target by currentAbove.
+// nullopt when even the least current is above the target, or when R gives
+// no current.
 std::optional<CurrentSetting> largestCurrentNotAbove(double senseResistance, double target,
                                                      CurrentMeasure measure);
 

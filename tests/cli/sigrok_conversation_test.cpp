@@ -309,6 +309,16 @@ TEST_F(SigrokConversation, TwoChipSelectsAreTwoChipsEachWithItsOwnDrvconf) {
     EXPECT_NE(second.out.find("#define TRAVIX_CHOPCONF UINT32_C(0x80185)"), std::string::npos)
         << second.out;
     EXPECT_NE(second.out.find("#define TRAVIX_SGCSCONF UINT32_C(0xC0006)"), std::string::npos);
+
+    // A configuration started from the capture is one chip's too.
+    const PipelineRun mixed = pipe(vcd, decoders, options, "encode --from-file - SGCSCONF");
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_EQ(mixed.out, "");
+    EXPECT_NE(mixed.err.find("spi-1, spi-2"), std::string::npos) << mixed.err;
+    const PipelineRun first =
+        pipe(vcd, decoders, options, "encode --from-file - --instance spi-1 SGCSCONF");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "0C0005 11000000000000000101\n");
 }
 
 struct RefusedCase {

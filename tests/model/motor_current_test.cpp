@@ -211,4 +211,43 @@ TEST(LargestCurrentNotAbove, NothingBelowTheLeastCurrentOrWithoutResistance) {
     EXPECT_FALSE(largestCurrentNotAbove(std::nan(""), 1, CurrentMeasure::Peak));
 }
 
+// The ends of the currents are the ends the search reaches: a target at the
+// largest current or above it gives the largest setting, one at the least
+// gives the least, and one just below the least (beyond the tolerance)
+// gives nothing.
+TEST(CurrentRange, AreTheSettingsTheSearchFindsAtItsEnds) {
+    for (const double ohms : {0.001, 0.15, 0.33, 1000.0}) {
+        for (const CurrentMeasure measure : {CurrentMeasure::Rms, CurrentMeasure::Peak}) {
+            SCOPED_TRACE(testing::Message()
+                         << ohms << " ohms, measure " << static_cast<int>(measure));
+            const std::optional<CurrentRange> range = currentRange(ohms);
+            ASSERT_TRUE(range.has_value());
+            const double least = measuredCurrent(range->least.current, measure);
+            const double largest = measuredCurrent(range->largest.current, measure);
+            for (const double target : {largest, largest * 10}) {
+                const std::optional<CurrentSetting> best =
+                    largestCurrentNotAbove(ohms, target, measure);
+                ASSERT_TRUE(best.has_value());
+                EXPECT_EQ(best->currentScale, range->largest.currentScale);
+                EXPECT_EQ(best->senseRange, range->largest.senseRange);
+            }
+            EXPECT_FALSE(currentAbove(largest * (1 + 1e-12), largest));
+            EXPECT_TRUE(currentAbove(largest * (1 + 1e-6), largest));
+            const std::optional<CurrentSetting> lowest =
+                largestCurrentNotAbove(ohms, least, measure);
+            ASSERT_TRUE(lowest.has_value());
+            EXPECT_EQ(measuredCurrent(lowest->current, measure), least);
+            EXPECT_FALSE(largestCurrentNotAbove(ohms, least * (1 - 1e-6), measure));
+        }
+    }
+    const std::optional<CurrentRange> range = currentRange(0.33);
+    EXPECT_EQ(range->least.currentScale, 0);
+    EXPECT_EQ(range->least.senseRange, LowSenseRange);
+    EXPECT_EQ(range->largest.currentScale, 31);
+    EXPECT_EQ(range->largest.senseRange, HighSenseRange);
+    EXPECT_FALSE(currentRange(0));
+    EXPECT_FALSE(currentRange(-1));
+    EXPECT_FALSE(currentRange(std::nan("")));
+}
+
 } // namespace
