@@ -20,6 +20,7 @@ class TSpinEdit : public QSpinBox {
     explicit TSpinEdit(QWidget* parent = nullptr);
 
     QValidator::State validate(QString& input, int& pos) const override;
+    void stepBy(int steps) override;
 
   Q_SIGNALS:
     // On every change of the text: typed, pasted, stepped, a new value set
