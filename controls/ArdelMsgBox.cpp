@@ -1,5 +1,7 @@
 #include "controls/ArdelMsgBox.h"
 
+#include "model/window_messages.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
@@ -13,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -73,20 +76,27 @@ std::optional<MsgButton> firstIn(MsgButtons buttons, std::initializer_list<MsgBu
     return std::nullopt;
 }
 
-QString captionOf(MsgKind kind) {
+travix::MessageKind messageKindOf(MsgKind kind) {
     switch (kind) {
     case MsgKind::Warning:
-        return QStringLiteral("Warning");
+        return travix::MessageKind::Warning;
     case MsgKind::Error:
-        return QStringLiteral("Error");
+        return travix::MessageKind::Error;
     case MsgKind::Information:
-        return QStringLiteral("Information");
+        return travix::MessageKind::Information;
     case MsgKind::Confirmation:
-        return QStringLiteral("Confirmation");
+        return travix::MessageKind::Confirmation;
     case MsgKind::Custom:
         break;
     }
-    return QCoreApplication::applicationName();
+    return travix::MessageKind::None;
+}
+
+QString captionOf(MsgKind kind) {
+    if (kind == MsgKind::Custom)
+        return QCoreApplication::applicationName();
+    const std::string_view caption = travix::messageCaption(messageKindOf(kind));
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
 std::optional<QStyle::StandardPixmap> iconOf(MsgKind kind) {

@@ -1,6 +1,7 @@
 #include "controls/FloatSpinEdit.h"
 
 #include "desktop/Platform.h"
+#include "model/decimal_spin_text.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMimeData>
@@ -16,55 +16,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 
 namespace {
-
-constexpr int fixedDecimals = 12;
-constexpr int significantDigits = 12;
-
-QString decimalSeparator() {
-    return QLocale().decimalPoint();
-}
-
-// Fixed notation with twelve decimals, rounded once to at most twelve
-// significant digits, zeros padding the rest: 0.33 gives "0.330000000000",
-// 1000 gives "1000.000000000000" (rounded to eight decimals, padded to twelve).
-QString fixedNotation(double value) {
-    if (!std::isfinite(value))
-        return QLocale().toString(value);
-
-    // "-d.ddddddddddde+XX": the twelve significant digits and the exponent.
-    std::array<char, 64> buffer{};
-    const auto scientific = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::scientific, significantDigits - 1);
-    const QString digits = QString::fromLatin1(buffer.data(), scientific.ptr - buffer.data());
-    const qsizetype exponentMark = digits.indexOf(u'e');
-    const int exponent = digits.mid(exponentMark + 1).toInt();
-
-    QString text;
-    if (exponent < 0) {
-        // Below 1 the twelve decimals hold at most twelve significant digits,
-        // so rounding at the twelfth decimal is the only rounding.
-        const auto fixed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed, fixedDecimals);
-        text = QString::fromLatin1(buffer.data(), fixed.ptr - buffer.data());
-    } else {
-        const bool negative = digits.startsWith(u'-');
-        QString mantissa = digits.left(exponentMark).remove(u'-').remove(u'.');
-        const int integerDigits = exponent + 1;
-        if (mantissa.size() < integerDigits)
-            mantissa = mantissa.leftJustified(integerDigits, u'0');
-        text = (negative ? QStringLiteral("-") : QString()) + mantissa.left(integerDigits) + u'.' +
-               mantissa.mid(integerDigits).leftJustified(fixedDecimals, u'0');
-    }
-    // A value that rounds to zero shows no sign.
-    if (text.startsWith(u'-') &&
-        !std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
-        text.remove(0, 1);
-    return text.replace(u'.', decimalSeparator());
-}
 
 bool isEnterKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -125,49 +78,29 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent)
 }
 
 double TFloatSpinEdit::Value() const {
-    // The process-wide number format, which takes no thousands separator
-    // inside a number ("1,000") and knows no words for infinity or "not a
-    // number"; an exponent ("1e-3") is part of a number.
-    QLocale format;
-    format.setNumberOptions(format.numberOptions() | QLocale::RejectGroupSeparator);
-    bool parsed = false;
-    const double value = format.toDouble(text(), &parsed);
-    return parsed && std::isfinite(value) ? value : FMinValue;
+    return travix::decimalSpinValue(text().toStdString(), FMinValue);
 }
 
 void TFloatSpinEdit::setValue(double value) {
-    setText(fixedNotation(ClampValue(value)));
+    setText(QString::fromStdString(travix::decimalSpinText(value, FMinValue, FMaxValue)));
     // Show the leading digits, which matter, rather than the trailing zeros.
     setCursorPosition(0);
 }
 
 void TFloatSpinEdit::StepUp() {
-    if (isReadOnly())
-        platform::beep();
-    else
-        setValue(Value() + FIncrement);
+    step(true);
 }
 
 void TFloatSpinEdit::StepDown() {
-    if (isReadOnly())
-        platform::beep();
-    else
-        setValue(Value() - FIncrement);
+    step(false);
 }
 
 double TFloatSpinEdit::ClampValue(double value) const {
-    if (FMaxValue == FMinValue)
-        return value;
-    // Written so that NaN, which fails every comparison, ends at MinValue.
-    if (!(value >= FMinValue))
-        return FMinValue;
-    if (value > FMaxValue)
-        return FMaxValue;
-    return value;
+    return travix::decimalSpinClamp(value, FMinValue, FMaxValue);
 }
 
 bool TFloatSpinEdit::Admits(double value) const {
-    return FMaxValue == FMinValue || (value >= FMinValue && value <= FMaxValue);
+    return travix::decimalSpinAdmits(value, FMinValue, FMaxValue);
 }
 
 void TFloatSpinEdit::CommitTyping() {
@@ -179,14 +112,7 @@ void TFloatSpinEdit::CommitTyping() {
 }
 
 bool TFloatSpinEdit::AcceptsChar(QChar c) const {
-    const QString separator = decimalSeparator();
-    const bool numberChar =
-        c.unicode() < 256 && (c == u'+' || c == u'-' || (c >= u'0' && c <= u'9') ||
-                              (separator.size() == 1 && c == separator.front()));
-    const bool controlChar = c.unicode() < 32 && c != u'\r';
-    if (!numberChar && !controlChar)
-        return false;
-    return FEditorEnabled || (c.unicode() < 32 && c != u'\b');
+    return acceptsTyped(QString(c));
 }
 
 int TFloatSpinEdit::MinEditHeight() const {
@@ -206,7 +132,15 @@ bool TFloatSpinEdit::editingAllowed() const {
 }
 
 bool TFloatSpinEdit::acceptsTyped(const QString& typed) const {
-    return std::all_of(typed.begin(), typed.end(), [this](QChar c) { return AcceptsChar(c); });
+    return travix::decimalSpinTakesText(typed.toStdString(), FEditorEnabled);
+}
+
+void TFloatSpinEdit::step(bool up) {
+    if (isReadOnly())
+        platform::beep();
+    else
+        setValue(
+            travix::decimalSpinStep(text().toStdString(), FMinValue, FMaxValue, FIncrement, up));
 }
 
 bool TFloatSpinEdit::fitsMaxLength(qsizetype inserted, qsizetype replaced) const {

@@ -42,7 +42,7 @@ class TFloatSpinEdit : public QLineEdit {
     void setMaxLength(int length) { FMaxLength = length; }
 
     // The text as a number, not clamped; MinValue when the text is no finite
-    // number in the process-wide format.
+    // number in ASCII digits with "." (the model's decimal spin text rules).
     double Value() const;
     // Shows the clamped value in fixed notation with twelve decimals.
     void setValue(double value);
@@ -74,6 +74,7 @@ class TFloatSpinEdit : public QLineEdit {
 
   private:
     void normalise();
+    void step(bool up);
     bool editingAllowed() const;
     bool acceptsTyped(const QString& typed) const;
     bool fitsMaxLength(qsizetype inserted, qsizetype replaced) const;

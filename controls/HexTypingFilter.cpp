@@ -1,6 +1,7 @@
 #include "controls/HexTypingFilter.h"
 
 #include "desktop/Platform.h"
+#include "model/hex_field.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -14,34 +15,13 @@
 
 namespace {
 
-bool isHexDigit(QChar c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
-// Backspace, tab and enter pass along with the digits: they edit the field or
-// leave it, and put no character into it.
-bool passesTyped(const QString& typed) {
-    return std::all_of(typed.begin(), typed.end(), [](QChar c) {
-        return c == u'\b' || c == u'\t' || c == u'\r' || isHexDigit(c);
-    });
-}
-
-// A character key held with Ctrl is a command, not typing: it arrives as a
-// control character (Ctrl+V, Ctrl+C, Ctrl+X among them). The clipboard's keys
-// that are no character (Shift+Insert, Ctrl+Insert, Shift+Delete) edit the
-// field as Delete does.
-bool isCommandKey(const QKeyEvent& key) {
-    return key.modifiers().testFlag(Qt::ControlModifier) && key.key() < Qt::Key_Escape;
-}
-
-// The field takes no command from the keyboard; which keys count as commands
-// is isCommandKey's alone.
+// The clipboard's keys that are no character (Shift+Insert, Ctrl+Insert,
+// Shift+Delete) edit the field as Delete does; a character key is one below
+// Escape, Qt's first key that stands for no character.
 bool passesKey(const QKeyEvent& key) {
-    if (isCommandKey(key))
-        return false;
-    // Some platforms give Delete the text DEL; it removes a character and
-    // inserts none, as the arrows, Home and End move without inserting.
-    return key.key() == Qt::Key_Delete || passesTyped(key.text());
+    return travix::hexFieldTakesKey(key.text().toStdString(), key.key() < Qt::Key_Escape,
+                                    key.modifiers().testFlag(Qt::ControlModifier),
+                                    key.key() == Qt::Key_Delete);
 }
 
 // The standard menu names each entry's shortcut after a tab: the first key of
@@ -111,7 +91,7 @@ bool THexTypingFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::InputMethod: {
         // An input method types too: its composed text passes the same filter.
         const auto& composed = static_cast<const QInputMethodEvent&>(*event);
-        if (passesTyped(composed.commitString()))
+        if (travix::hexFieldTakesText(composed.commitString().toStdString()))
             break;
         platform::beep();
         QInputMethodEvent withoutCommit(composed.preeditString(), composed.attributes());

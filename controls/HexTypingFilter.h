@@ -6,7 +6,8 @@ class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
 
-// The typing filter of a field that takes a hexadecimal number. Hex digits of
+// The typing filter of a field that takes a hexadecimal number, on the
+// model's rule for the decoder field (model/hex_field.h). Hex digits of
 // either case, backspace, tab and enter pass, as do the keys that edit or move
 // without typing (Delete, the arrows, Home, End, and the clipboard's
 // Shift+Insert, Ctrl+Insert and Shift+Delete); any other character and any

@@ -1,31 +1,9 @@
 #include "controls/SpinEdit.h"
 
+#include "model/integer_spin_text.h"
+
 #include <QLineEdit>
-
-#include <algorithm>
-#include <optional>
-
-namespace {
-
-// A text the user is about to type a number into.
-bool holdsNoNumberYet(QStringView text) {
-    return text.isEmpty() || text == u"-" || text == u"+";
-}
-
-// The number in a text of an optional sign and ASCII digits; nothing for any
-// other text, or for a number beyond int.
-std::optional<int> integerOf(QStringView text) {
-    const QStringView digits =
-        text.startsWith(u'-') || text.startsWith(u'+') ? text.sliced(1) : text;
-    if (digits.isEmpty() ||
-        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return std::nullopt;
-    bool converted = false;
-    const int value = text.toInt(&converted);
-    return converted ? std::optional<int>(value) : std::nullopt;
-}
-
-} // namespace
+#include <QStyle>
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
     // The spin box reports a new value, whether stepped, set from code or
@@ -37,19 +15,23 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
 }
 
 QValidator::State TSpinEdit::validate(QString& input, int&) const {
-    if (holdsNoNumberYet(input))
-        return QValidator::Acceptable;
-    const std::optional<int> number = integerOf(input);
-    return number && *number >= minimum() && *number <= maximum() ? QValidator::Acceptable
-                                                                  : QValidator::Invalid;
+    return travix::integerSpinAllows(input.toStdString(), minimum(), maximum())
+               ? QValidator::Acceptable
+               : QValidator::Invalid;
+}
+
+void TSpinEdit::stepBy(int steps) {
+    setValue(travix::integerSpinStep(text().toStdString(), minimum(), maximum(), steps));
+    if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this, nullptr))
+        selectAll();
 }
 
 int TSpinEdit::valueFromText(const QString& text) const {
-    return integerOf(text).value_or(minimum());
+    return travix::integerSpinValue(text.toStdString(), minimum(), maximum());
 }
 
 QString TSpinEdit::textFromValue(int value) const {
-    return QString::number(value);
+    return QString::fromStdString(travix::integerSpinText(value));
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {

@@ -7,10 +7,11 @@
 // The integer spin box of the register pages: a text field with up and down
 // buttons that holds a whole number within its minimum and maximum.
 //
-// Its text is ASCII digits with "-" for a negative number, whatever the
-// user's locale. A text that holds no number yet (empty, or a sign alone)
-// reads as the minimum at once, stepping starts from there, and leaving the
-// field writes the minimum back. Typing, pasting or dropping text that would
+// Its text follows the model's integer spin text rules
+// (model/integer_spin_text.h): ASCII digits with "-" for a negative number,
+// whatever the user's locale. A text that holds no number yet (empty, or a
+// sign alone) reads as the minimum at once, stepping starts from there, and
+// leaving the field writes the minimum back. Typing, pasting or dropping text that would
 // read as a number outside the range is refused: a setting's code must never
 // leave its bits, and the value is always the one the text shows.
 class TSpinEdit : public QSpinBox {
@@ -20,6 +21,7 @@ class TSpinEdit : public QSpinBox {
     explicit TSpinEdit(QWidget* parent = nullptr);
 
     QValidator::State validate(QString& input, int& pos) const override;
+    void stepBy(int steps) override;
 
   Q_SIGNALS:
     // On every change of the text: typed, pasted, stepped, a new value set

@@ -12,8 +12,12 @@ namespace fs = std::filesystem;
 // Bytes read at a time; the text grows by at most this much beyond the limit.
 constexpr std::size_t ReadChunk = 64 * 1024;
 
+RegisterFileRefusal refusal(std::string_view name, const std::string& why) {
+    return {std::string(name) + ": " + why};
+}
+
 RegisterFileRefusal refusal(const fs::path& path, const std::string& why) {
-    return {path.string() + ": " + why};
+    return refusal(std::string_view(path.string()), why);
 }
 
 std::string sizeRefusal(std::uintmax_t size) {
@@ -62,12 +66,17 @@ RegisterFileRead readRegisterFile(const fs::path& path) {
     }
     if (text.size() > RegisterFileSizeLimit)
         return refusal(path, sizeRefusal(0));
+    return readRegisterFileText(path.string(), text);
+}
 
+RegisterFileRead readRegisterFileText(std::string_view name, std::string_view text) {
+    if (text.size() > RegisterFileSizeLimit)
+        return refusal(name, sizeRefusal(text.size()));
     RegisterFileParse parsed = parseRegisterFile(text);
     if (const auto* wrong = std::get_if<RegisterFileError>(&parsed)) {
         if (wrong->line == 0)
-            return refusal(path, wrong->message);
-        return RegisterFileRefusal{path.string() + ", " + describe(*wrong)};
+            return refusal(name, wrong->message);
+        return RegisterFileRefusal{std::string(name) + ", " + describe(*wrong)};
     }
     return std::get<RegisterFile>(std::move(parsed));
 }

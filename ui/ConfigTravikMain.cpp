@@ -4,15 +4,16 @@
 #include "ui/FeaturePage.h"
 #include "ui/FormFont.h"
 #include "ui/GroupBoxStyle.h"
+#include "ui/MessageShown.h"
 #include "ui/RegisterFileActions.h"
 #include "ui_ConfigTravikMain.h"
 
-#include "controls/ArdelMsgBox.h"
 #include "controls/HexTypingFilter.h"
 #include "controls/PageSwitchKeys.h"
 #include "desktop/Platform.h"
 #include "model/datagram_decoding.h"
 #include "model/motor_current.h"
+#include "model/window_messages.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -215,18 +216,17 @@ void TFormConfigTravik::BtnDecodeSPIDataClick() {
     const QByteArray text = ui->EditSPIData->text().toUtf8();
     const travix::DecodeResult result = travix::decodeDatagram(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (std::holds_alternative<travix::ParseFailure>(result)) {
-        MsgBox(QStringLiteral("Something is wrong in the input data."), MsgKind::Error,
-               MsgButton::OK, 0);
-        return;
-    }
-    // A word whose selector bits name no register loads nothing.
+    const travix::Message message = travix::decoderPanelMessage(result);
+    // A text that is no datagram, or a word whose selector bits name no
+    // register, loads nothing.
     if (const auto* decoded = std::get_if<travix::DecodedRegister>(&result))
-        loadDatagram(*decoded, DatagramSource::DecoderPanel);
+        loadDatagram(*decoded, DatagramSource::DecoderPanel, message);
+    else
+        showMessage(message);
 }
 
-void TFormConfigTravik::loadDatagram(const travix::DecodedRegister& decoded,
-                                     DatagramSource source) {
+void TFormConfigTravik::loadDatagram(const travix::DecodedRegister& decoded, DatagramSource source,
+                                     const travix::Message& note) {
     const RegisterPart& part = partOf(decoded.id);
     {
         // Every check box and spin box written below fires its change event;
@@ -236,17 +236,14 @@ void TFormConfigTravik::loadDatagram(const travix::DecodedRegister& decoded,
             applySetting(part.page, *assignment.layout, assignment.value);
         if (source == DatagramSource::DecoderPanel) {
             ui->PageControl->setCurrentWidget(part.page.page);
-            if (decoded.maybeCoilCurrent)
-                MsgBox(QString::fromUtf8(travix::CoilCurrentNote.data(),
-                                         static_cast<qsizetype>(travix::CoilCurrentNote.size())),
-                       MsgKind::Information, MsgButton::OK, 0);
+            showMessage(note);
         }
     }
     (this->*part.handler)();
 }
 
 void TFormConfigTravik::loadFromFile(const travix::DecodedRegister& decoded) {
-    loadDatagram(decoded, DatagramSource::RegisterFile);
+    loadDatagram(decoded, DatagramSource::RegisterFile, {});
 }
 
 travix::EntryCaptions TFormConfigTravik::entryCaptions() const {

@@ -2,6 +2,7 @@
 
 #include "model/datagram_decoding.h"
 #include "model/register_words.h"
+#include "model/window_messages.h"
 #include "ui/RegisterPage.h"
 #include "ui/ShownConfiguration.h"
 
@@ -77,8 +78,10 @@ class TFormConfigTravik : public QWidget, public TShownConfiguration {
     enum class DatagramSource { DecoderPanel, RegisterFile };
 
     // The decode path: writes the decoded settings into the register's page
-    // with the update guard raised, then runs the page's handler once.
-    void loadDatagram(const travix::DecodedRegister& decoded, DatagramSource source);
+    // with the update guard raised, then runs the page's handler once. From
+    // the decoder panel, the page is shown and the note with it.
+    void loadDatagram(const travix::DecodedRegister& decoded, DatagramSource source,
+                      const travix::Message& note);
 
     using PageHandler = void (TFormConfigTravik::*)();
 

@@ -1,52 +1,31 @@
 #include "ui/RegisterFileActions.h"
 
-#include "controls/ArdelMsgBox.h"
 #include "controls/FileDrop.h"
 #include "controls/FloatSpinEdit.h"
 #include "desktop/ClipboardText.h"
 #include "model/c_header.h"
 #include "model/datagram_decoding.h"
-#include "model/page_word.h"
+#include "model/register_file_opening.h"
 #include "model/register_file_reader.h"
+#include "ui/MessageShown.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
-#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <filesystem>
-#include <vector>
+#include <string>
+#include <variant>
 
 using travix::RegisterId;
 
 namespace {
 
-// The modal result of the message dialog's OK button.
-constexpr int OkResult = 1;
-
-QString fromModel(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString fromModel(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString shownPath(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-// The shortest decimal text that is the number, for messages.
-QString numberText(double value) {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-void showError(const QString& message) {
-    MsgBox(message, MsgKind::Error, MsgButton::OK, 0);
+std::string shownPath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
 }
 
 } // namespace
@@ -82,7 +61,7 @@ void TRegisterFileActions::copyAllDatagrams() {
     travix::RegisterFile words;
     for (RegisterId id : travix::AllRegisters)
         words.word(id) = configuration.wordOf(id);
-    CopyTextToClipboard(fromModel(travix::registerFileText(words)));
+    CopyTextToClipboard(QString::fromStdString(travix::registerFileText(words)));
 }
 
 void TRegisterFileActions::saveRegisterFile() {
@@ -117,61 +96,16 @@ void TRegisterFileActions::openRegisterFile() {
 }
 
 void TRegisterFileActions::openFile(const QString& path) {
-    const travix::RegisterFileRead read =
-        travix::readRegisterFile(std::filesystem::path(path.toStdU16String()));
-    if (const auto* refused = std::get_if<travix::RegisterFileRefusal>(&read)) {
-        showError(fromModel(refused->message) + QStringLiteral("\nNothing was loaded."));
-        return;
-    }
-    const auto& file = std::get<travix::RegisterFile>(read);
-    if (!senseResistanceFits(path, file))
-        return;
-
+    const travix::RegisterFileOpening opening = travix::registerFileOpening(
+        shownPath(path), travix::readRegisterFile(std::filesystem::path(path.toStdU16String())),
+        senseResistance.MinValue(), senseResistance.MaxValue());
     // Everything is decoded and checked before the first control changes.
-    std::vector<travix::DecodedRegister> datagrams;
-    QStringList inexact;
-    for (RegisterId id : travix::AllRegisters) {
-        const std::optional<travix::RegisterWord> word = file.word(id);
-        if (!word)
-            continue;
-        const travix::DecodeResult decoded = travix::decodeWord(*word);
-        const auto& datagram = std::get<travix::DecodedRegister>(decoded);
-        if (!travix::pageHoldsExactly(datagram)) {
-            QString line = QStringLiteral("%1 %2 shows as %3.")
-                               .arg(fromModel(travix::registerInfo(id).name),
-                                    fromModel(travix::hexText(datagram.word)),
-                                    fromModel(travix::hexText(travix::pageWord(datagram))));
-            if (datagram.maybeCoilCurrent)
-                line += QLatin1Char(' ') + fromModel(travix::CoilCurrentNote);
-            inexact << line;
-        }
-        datagrams.push_back(datagram);
-    }
-    if (!inexact.isEmpty() &&
-        MsgBox(QStringLiteral("%1 holds words that the pages cannot show as they are:\n%2\n"
-                              "Load the file anyway?")
-                   .arg(shownPath(path), inexact.join(QLatin1Char('\n'))),
-               MsgKind::Warning, MsgButton::OK | MsgButton::Cancel, 0) != OkResult)
+    if (!showMessage(opening.message) || !opening.loads())
         return;
-
-    for (const travix::DecodedRegister& datagram : datagrams)
-        configuration.loadFromFile(datagram);
-    if (file.senseResistance)
-        senseResistance.setValue(*file.senseResistance);
-}
-
-bool TRegisterFileActions::senseResistanceFits(const QString& path,
-                                               const travix::RegisterFile& file) {
-    if (!file.senseResistance)
-        return true;
-    const double ohms = *file.senseResistance;
-    if (senseResistance.Admits(ohms))
-        return true;
-    showError(QStringLiteral("%1: RSENSE %2 lies outside the range of RSense, %3 to %4 ohms.\n"
-                             "Nothing was loaded.")
-                  .arg(shownPath(path), numberText(ohms), numberText(senseResistance.MinValue()),
-                       numberText(senseResistance.MaxValue())));
-    return false;
+    for (const travix::RegisterWord word : opening.words)
+        configuration.loadFromFile(std::get<travix::DecodedRegister>(travix::decodeWord(word)));
+    if (opening.setsSenseResistance)
+        senseResistance.setValue(opening.senseResistance);
 }
 
 QString TRegisterFileActions::askForPath(const QAction* command, QFileDialog::AcceptMode mode,
@@ -215,8 +149,6 @@ bool TRegisterFileActions::writeWhole(const QString& path, const std::string& te
     }
     if (written && file.commit())
         return true;
-    showError(QStringLiteral("%1 cannot be written: %2.\nAn existing file of that name is left "
-                             "as it was.")
-                  .arg(shownPath(path), file.errorString()));
+    showMessage(travix::fileNotWrittenMessage(shownPath(path), file.errorString().toStdString()));
     return false;
 }

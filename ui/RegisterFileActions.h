@@ -53,7 +53,6 @@ class TRegisterFileActions : public QObject {
                        const QString& nameFilter, const QString& suffix,
                        const QString& proposedName = {});
     bool writeWhole(const QString& path, const std::string& text);
-    bool senseResistanceFits(const QString& path, const travix::RegisterFile& file);
 
     QWidget& window;
     TShownConfiguration& configuration;

@@ -1,17 +1,11 @@
 #include "ui/RegisterPage.h"
 
-#include "ui/ConfigTravikUtils.h"
+#include "model/register_display.h"
 
 #include <QLabel>
 
 #include <stdexcept>
 #include <string>
-
-namespace {
-
-constexpr int HexDigits = 6;
-
-} // namespace
 
 std::vector<SettingControl> findSettings(const QWidget& form, travix::RegisterId id) {
     const QList<QLabel*> captions = form.findChildren<QLabel*>();
@@ -42,7 +36,7 @@ void applySetting(const RegisterPage& page, const travix::FieldLayout& layout, i
 }
 
 void showWord(const RegisterPage& page, travix::RegisterWord word) {
-    page.hexField->setText(QLatin1Char(' ') +
-                           QString::number(word, 16).toUpper().rightJustified(HexDigits, u'0'));
-    page.binaryField->setText(QLatin1Char(' ') + IntToBinStr(word, travix::DatagramBits));
+    const travix::DisplayTexts texts = travix::displayTexts(word);
+    page.hexField->setText(QString::fromStdString(texts.hex));
+    page.binaryField->setText(QString::fromStdString(texts.binary));
 }

@@ -31,7 +31,5 @@ std::vector<int> readSettings(const RegisterPage& page);
 
 void applySetting(const RegisterPage& page, const travix::FieldLayout& layout, int value);
 
-// The display row's texts, each after one space: the word in upper-case
-// hexadecimal of at least 6 digits, and its DatagramBits binary digits, the
-// most significant first.
+// Writes the display row's texts of the word (travix::displayTexts).
 void showWord(const RegisterPage& page, travix::RegisterWord word);

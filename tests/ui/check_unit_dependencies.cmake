@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 set(layers
     "app:app ui controls desktop model"
     "ui:ui controls desktop model"
-    "controls:controls desktop"
+    "controls:controls desktop model"
     "desktop:desktop"
     "cli:cli model ui/form_table")
 

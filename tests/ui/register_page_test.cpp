@@ -1,6 +1,5 @@
 #include "WindowFixture.h"
 
-#include "ui/ConfigTravikUtils.h"
 #include "ui/RegisterPage.h"
 
 #include <QLabel>
@@ -102,26 +101,6 @@ TEST(ShowWord, WritesBothDisplayFields) {
         EXPECT_EQ(hex.text(), QString::fromLatin1(row.hex)) << row.name;
         EXPECT_EQ(binary.text(), QString::fromLatin1(row.binary)) << row.name;
     }
-}
-
-struct BinaryCase {
-    const char* name;
-    quint32 value;
-    int n;
-    const char* text;
-};
-
-const BinaryCase BinaryCases[] = {
-    {"n digits, the most significant first", 0x80180, 20, "10000000000110000000"},
-    {"only the low n bits", 0xFF, 4, "1111"},
-    {"n = 0 is empty", 0x80180, 0, ""},
-    {"negative n is empty", 0x80180, -3, ""},
-    {"digits beyond 32 bits are 0", 0x80000001, 34, "0010000000000000000000000000000001"},
-};
-
-TEST(IntToBinStr, GivesNDigits) {
-    for (const BinaryCase& row : BinaryCases)
-        EXPECT_EQ(IntToBinStr(row.value, row.n), QString::fromLatin1(row.text)) << row.name;
 }
 
 } // namespace
