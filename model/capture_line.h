@@ -60,18 +60,6 @@ using CaptureReading = std::variant<CaptureLine, CaptureError>;
 // neither is the DatagramReader's decision: it sees the lines before.
 std::optional<CaptureReading> readCaptureLine(std::string_view line);
 
-// The lines of a transfer of three or four bytes as sigrok-cli prints them,
-// "spi-1: 08 01 80", "10-62 spi-1: 08 01 80" and at -l 4
-// "10-62 spi-1: miso-transfer: \"00 31 10\"", read in one pass; nullopt for
-// any other line, even one readCaptureLine reads alike. A capture is millions
-// of such lines: one is read to the same result as readCaptureLine gives,
-// without first looking for a comment and white space.
-std::optional<CaptureLine> readTransferLine(std::string_view line);
-
-// The length of the shortest line readTransferLine takes, "spi-1: 08 01 80":
-// a datagram line, the most common other, is far shorter.
-inline constexpr std::size_t ShortestTransferLine = 15;
-
 // The sigrok-cli options that give a stream whose every line the tool can be
 // sure of, for the messages that refuse one it cannot.
 inline constexpr std::string_view UnambiguousCaptureOptions =

@@ -255,9 +255,6 @@ DatagramReader::DatagramReader(CsvColumn column)
 LineReading DatagramReader::read(std::string_view line) {
     if (csv_)
         return readCsv(line);
-    if (form_ != InputForm::RegisterFile && line.size() >= ShortestTransferLine)
-        if (const std::optional<CaptureLine> transfer = readTransferLine(line))
-            return readCapture(line, *transfer);
     const std::string_view text = trimmed(line.substr(0, commentStart(line)));
     if (text.empty())
         return NoDatagram{};
