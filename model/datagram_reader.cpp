@@ -108,8 +108,8 @@ LineReading registerLineReading(const Words& words, InputForm form) {
     const std::string_view name = words.word[0];
     const std::optional<RegisterId> id = registerNamed(name);
     if (!id && !namesSenseResistance(name))
-        return MalformedLine{quoted(name) + " is not a register name: expected DRVCTRL, CHOPCONF, "
-                                            "SMARTEN, SGCSCONF, DRVCONF or RSENSE"};
+        return MalformedLine{quoted(name) + " is not a register name: expected " +
+                             registerNameList() + " or " + std::string(SenseResistanceName)};
     if (words.count < 2)
         return MalformedLine{id ? nameOf(*id) + " needs a datagram after its name"
                                 : std::string("RSENSE needs a resistance in ohms after its name")};
