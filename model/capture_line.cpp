@@ -177,6 +177,20 @@ classifiedText(std::string_view rest, std::string_view prefix, CaptureLine& line
 
 } // namespace
 
+bool isFrameBits(int bits) {
+    return std::find(FrameBits.begin(), FrameBits.end(), bits) != FrameBits.end();
+}
+
+std::string frameBitsText() {
+    std::string text;
+    for (std::size_t i = 0; i < FrameBits.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == FrameBits.size() ? " or " : ", ";
+        text += std::to_string(FrameBits[i]);
+    }
+    return text;
+}
+
 std::optional<CaptureReading> readCaptureLine(std::string_view line) {
     const auto [rangeLength, range] = sampleRangeOf(line);
     const std::size_t instance = instanceLength(line.substr(rangeLength));

@@ -2,6 +2,7 @@
 
 #include "model/field_layout.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,17 @@ using CaptureReading = std::variant<CaptureLine, CaptureError>;
 // datagram would be a wrong word. Which lines are datagrams, replies or
 // neither is the DatagramReader's decision: it sees the lines before.
 std::optional<CaptureReading> readCaptureLine(std::string_view line);
+
+// The frames the chip is written in, in bits: a datagram alone, or after 4
+// bits of padding to three bytes. A capture whose every frame is one word of
+// the spi decoder has one of them as its word size.
+inline constexpr std::array<int, 2> FrameBits{DatagramBits, DatagramBits + 4};
+
+// Whether a word size is one of FrameBits.
+bool isFrameBits(int bits);
+
+// FrameBits for messages: "20 or 24".
+std::string frameBitsText();
 
 // The sigrok-cli options that give a stream whose every line the tool can be
 // sure of, for the messages that refuse one it cannot.

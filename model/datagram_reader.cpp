@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 namespace travix {
 namespace {
 
 constexpr std::uint32_t DatagramMask = (std::uint32_t{1} << DatagramBits) - 1;
+constexpr int LongestFrame = FrameBits.back();
+constexpr std::uint32_t LongestFrameMask = (std::uint32_t{1} << LongestFrame) - 1;
 
 // The words of a line without its comment: the first few, and how many.
 struct Words {
@@ -273,6 +276,13 @@ LineReading DatagramReader::read(std::string_view line) {
     return datagramOrWhy(text);
 }
 
+void DatagramReader::setCaptureWordBits(std::optional<int> bits) {
+    if (bits && !isFrameBits(*bits))
+        throw std::out_of_range("the spi decoder's word size of a capture is " + frameBitsText() +
+                                ", not " + std::to_string(*bits));
+    captureWordBits_ = bits;
+}
+
 DatagramReader::CaptureInstance& DatagramReader::instanceNamed(std::string_view name) {
     for (CaptureInstance& instance : captureInstances_)
         if (instance.name == name)
@@ -303,6 +313,8 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
         instance.wordsAboveAByte = true;
     if (line.value > DatagramMask)
         instance.wordsAbove20Bits = true;
+    if (oneWord && line.value > LongestFrameMask)
+        instance.wordsBeyondFrames = true;
     if (classless && instance.everyLevel)
         return refuse("sigrok-cli without -A prints every bit, word and transfer of both MOSI "
                       "and MISO alike, so no line of it can be told for a datagram");
@@ -313,14 +325,22 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
     std::optional<int> frameBits;
     if (!oneWord)
         frameBits = static_cast<int>(line.tokens * 8);
+    else if (instance.wordsBeyondFrames)
+        return refuse("a word of more than " + std::to_string(LongestFrame) +
+                      " bits shows a word size of the spi decoder above " +
+                      std::to_string(LongestFrame) +
+                      ", and as it does not pad a word, where a reply of one word starts in it "
+                      "cannot be told");
     else if (instance.wordsAbove20Bits)
-        frameBits = 24;
+        frameBits = LongestFrame;
     else
         frameBits = captureWordBits_;
     if (!frameBits)
-        return MalformedLine{"the reply is one word of up to 20 bits, and nothing tells whether "
-                             "the spi decoder's word size is 20 or 24 (the reply is the first "
-                             "20 bits of a 24-bit frame): give --wordsize 20 or 24"};
+        return MalformedLine{
+            "the reply is one word of up to " + std::to_string(DatagramBits) +
+            " bits, and nothing tells whether the spi decoder's word size is " + frameBitsText() +
+            " (the reply is the first " + std::to_string(DatagramBits) + " bits of a " +
+            std::to_string(LongestFrame) + "-bit frame): give --wordsize " + frameBitsText()};
     return ReplyLine{(line.value >> (*frameBits - DatagramBits)) & DatagramMask, facts};
 }
 
