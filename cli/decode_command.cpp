@@ -2,6 +2,7 @@
 
 #include "cli/streams.h"
 #include "cli/tool.h"
+#include "model/capture_line.h"
 #include "model/capture_transfers.h"
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"
@@ -289,6 +290,17 @@ std::optional<int> optionalNumber(const CommandLine& commandLine, std::string_vi
     return numberOption(commandLine, option, least, most, values);
 }
 
+// --wordsize BITS: one of the chip's frames.
+std::optional<int> wordSizeOption(const CommandLine& commandLine) {
+    const std::optional<std::string_view> text = commandLine.value("--wordsize");
+    if (!text)
+        return std::nullopt;
+    const std::optional<int> bits = parseInteger(*text);
+    if (!bits || !isFrameBits(*bits))
+        throw UsageError("--wordsize takes " + frameBitsText() + ", not " + quoted(*text));
+    return bits;
+}
+
 // An operand that is no datagram but names a file was most likely meant as
 // input: the message says how to give it.
 LineReading argumentReading(std::string_view operand) {
@@ -326,10 +338,7 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
     options.rdsel = optionalNumber(commandLine, "--rdsel", 0, ReadoutSelections - 1, "0 to 3");
     if (const std::optional<int> sdoff = optionalNumber(commandLine, "--sdoff", 0, 1, "0 or 1"))
         options.stepDirectionOff = *sdoff == 1;
-    const std::optional<int> wordBits =
-        optionalNumber(commandLine, "--wordsize", 20, 24, "20 or 24");
-    if (wordBits && *wordBits != 20 && *wordBits != 24)
-        throw UsageError("--wordsize takes 20 or 24, not " + std::to_string(*wordBits));
+    const std::optional<int> wordBits = wordSizeOption(commandLine);
     const auto readerOfInput = [&] {
         DatagramReader reader = inputReader(csv);
         if (wordBits)

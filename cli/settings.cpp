@@ -4,6 +4,7 @@
 #include "cli/tool.h"
 #include "model/coil_current.h"
 #include "model/datagram_decoding.h"
+#include "model/datagram_text.h"
 #include "model/page_word.h"
 #include "model/reply_layout.h"
 #include "model/setting_codes.h"
@@ -153,8 +154,8 @@ std::optional<int> parseCodeValue(const FieldLayout& layout, std::string_view te
         return std::nullopt;
     const std::string_view digits = trimmed(text.substr(CodeMark.size()));
     std::optional<std::uint32_t> code;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        code = parseHexDatagram(digits.substr(2));
+    if (const std::optional<std::string_view> hex = afterHexPrefix(digits))
+        code = parseHexDatagram(*hex);
     else if (const std::optional<int> number = parseInteger(digits); number && *number >= 0)
         code = static_cast<std::uint32_t>(*number);
     const int width = settingCodeWidth(layout);

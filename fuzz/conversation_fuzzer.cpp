@@ -56,19 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.stepDirectionOff = (data[0] & 16) != 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::vector<std::string> lines = linesOf(text);
-    // A line the one-pass reading of -l 4 transfers takes reads as the
-    // general reading reads it.
-    for (const std::string& line : lines)
-        if (const std::optional<travix::CaptureLine> fast = travix::readTransferLine(line)) {
-            const std::optional<travix::CaptureReading> general = travix::readCaptureLine(
-                travix::trimmed(std::string_view(line).substr(0, travix::commentStart(line))));
-            const auto* read = general ? std::get_if<travix::CaptureLine>(&*general) : nullptr;
-            require(read && read->instance == fast->instance && read->samples == fast->samples &&
-                        read->direction == fast->direction && read->unit == fast->unit &&
-                        read->value == fast->value && read->tokens == fast->tokens &&
-                        read->digits == fast->digits,
-                    "a transfer line read in one pass reads as the general reading reads it");
-        }
 
     travix::DatagramReader reader(travix::InputForm::DatagramLines);
     if (data[0] & 32)

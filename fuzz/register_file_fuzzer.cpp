@@ -45,17 +45,6 @@ void requireSameFile(const travix::RegisterFile& read, const travix::RegisterFil
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    // Every line on its own, as a client reading line by line sees it.
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const travix::RegisterFileLine line =
-            travix::parseRegisterFileLine(text.substr(start, end - start));
-        if (const auto* resistance = std::get_if<travix::SenseResistanceLine>(&line))
-            require(std::isfinite(resistance->ohms) && resistance->ohms >= 0,
-                    "RSENSE read is finite and at least 0");
-        start = end + 1;
-    }
-
     const travix::RegisterFileParse parsed = travix::parseRegisterFile(text);
     const auto* file = std::get_if<travix::RegisterFile>(&parsed);
     if (file == nullptr) {
@@ -66,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(*file != travix::RegisterFile{}, "an accepted file holds something");
+    if (file->senseResistance)
+        require(std::isfinite(*file->senseResistance) && *file->senseResistance >= 0,
+                "RSENSE read is finite and at least 0");
 
     const travix::EntryCaptions captions = awkwardCaption;
     for (const travix::EntryCaptions* comments :

@@ -5,7 +5,6 @@
 #include "model/text_rules.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -87,8 +86,7 @@ constexpr AnnotationClass DataClasses[] = {
     {"miso-bits", CaptureDirection::Miso, CaptureUnit::Bits},
 };
 
-// The words after the instance, read in one pass: a capture is millions of
-// such lines, and the tool must keep up with the pipe that brings them.
+// The words after the instance.
 struct Tokens {
     std::size_t count = 0;
     std::string_view first;
@@ -96,30 +94,7 @@ struct Tokens {
     std::uint32_t bytes = 0;   // the tokens joined as bytes, the last in the low bits
 };
 
-// The common transfer, "0F 22 E2": three or four bytes of two digits, one
-// space apart; nullopt for any other text, which the general loop reads.
-std::optional<Tokens> plainBytes(std::string_view text) {
-    text = trimmed(text);
-    if (text.size() != 8 && text.size() != 11)
-        return std::nullopt;
-    Tokens tokens;
-    for (std::size_t at = 0; at < text.size(); at += 3) {
-        if (at > 0 && text[at - 1] != ' ')
-            return std::nullopt;
-        const int high = hexDigitValue(text[at]);
-        const int low = hexDigitValue(text[at + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        tokens.bytes = tokens.bytes << 8 | static_cast<std::uint32_t>(high << 4 | low);
-        ++tokens.count;
-    }
-    tokens.first = text.substr(0, 2);
-    return tokens;
-}
-
 Tokens tokensOf(std::string_view text) {
-    if (const std::optional<Tokens> bytes = plainBytes(text))
-        return *bytes;
     Tokens tokens;
     for (std::size_t at = 0;;) {
         while (at < text.size() && isSpace(text[at]))
@@ -202,66 +177,18 @@ classifiedText(std::string_view rest, std::string_view prefix, CaptureLine& line
 
 } // namespace
 
-std::optional<CaptureLine> readTransferLine(std::string_view line) {
-    if (line.size() < ShortestTransferLine)
-        return std::nullopt;
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    // Up to 19 digits, as a sample range has, then `after`.
-    const auto number = [&](char after, std::uint64_t& value) {
-        const char* const start = at;
-        const char* const most = end - start > 19 ? start + 19 : end;
-        std::uint64_t read = 0;
-        for (; at < most && isDigit(*at); ++at)
-            read = read * 10 + static_cast<std::uint64_t>(*at - '0');
-        value = read;
-        return at > start && at < end && *at++ == after;
-    };
-    const auto startsWith = [&](std::string_view text) {
-        return static_cast<std::size_t>(end - at) >= text.size() &&
-               std::memcmp(at, text.data(), text.size()) == 0;
-    };
-    CaptureLine capture;
-    if (at < end && isDigit(*at)) {
-        SampleRange samples;
-        if (!number('-', samples.first) || !number(' ', samples.last))
-            return std::nullopt;
-        capture.samples = samples;
+bool isFrameBits(int bits) {
+    return std::find(FrameBits.begin(), FrameBits.end(), bits) != FrameBits.end();
+}
+
+std::string frameBitsText() {
+    std::string text;
+    for (std::size_t i = 0; i < FrameBits.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == FrameBits.size() ? " or " : ", ";
+        text += std::to_string(FrameBits[i]);
     }
-    if (!startsWith(InstancePrefix))
-        return std::nullopt;
-    const char* const instance = at;
-    at += InstancePrefix.size();
-    const char* const digits = at;
-    while (at < end && isDigit(*at))
-        ++at;
-    if (at == digits || !startsWith(": "))
-        return std::nullopt;
-    capture.instance = std::string_view(instance, static_cast<std::size_t>(at - instance));
-    at += 2;
-    // The bytes end the line; with a class, in quotes.
-    const char* bytesEnd = end;
-    if (startsWith("mosi-transfer: \"") || startsWith("miso-transfer: \"")) {
-        capture.direction = at[1] == 'o' ? CaptureDirection::Mosi : CaptureDirection::Miso;
-        capture.unit = CaptureUnit::Transfer;
-        at += 16;
-        if (at == end || end[-1] != '"')
-            return std::nullopt;
-        --bytesEnd;
-    }
-    // "08 01 80" or "08 01 80 0A".
-    const auto bytes = bytesEnd - at;
-    if (bytes != 8 && bytes != 11)
-        return std::nullopt;
-    for (; at < bytesEnd; at += 3) {
-        const int high = hexDigitValue(at[0]);
-        const int low = hexDigitValue(at[1]);
-        if (high < 0 || low < 0 || (at + 2 != bytesEnd && at[2] != ' '))
-            return std::nullopt;
-        capture.value = capture.value << 8 | static_cast<std::uint32_t>(high << 4 | low);
-        ++capture.tokens;
-    }
-    return capture;
+    return text;
 }
 
 std::optional<CaptureReading> readCaptureLine(std::string_view line) {

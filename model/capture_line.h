@@ -2,6 +2,7 @@
 
 #include "model/field_layout.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,17 +61,16 @@ using CaptureReading = std::variant<CaptureLine, CaptureError>;
 // neither is the DatagramReader's decision: it sees the lines before.
 std::optional<CaptureReading> readCaptureLine(std::string_view line);
 
-// The lines of a transfer of three or four bytes as sigrok-cli prints them,
-// "spi-1: 08 01 80", "10-62 spi-1: 08 01 80" and at -l 4
-// "10-62 spi-1: miso-transfer: \"00 31 10\"", read in one pass; nullopt for
-// any other line, even one readCaptureLine reads alike. A capture is millions
-// of such lines: one is read to the same result as readCaptureLine gives,
-// without first looking for a comment and white space.
-std::optional<CaptureLine> readTransferLine(std::string_view line);
+// The frames the chip is written in, in bits: a datagram alone, or after 4
+// bits of padding to three bytes. A capture whose every frame is one word of
+// the spi decoder has one of them as its word size.
+inline constexpr std::array<int, 2> FrameBits{DatagramBits, DatagramBits + 4};
 
-// The length of the shortest line readTransferLine takes, "spi-1: 08 01 80":
-// a datagram line, the most common other, is far shorter.
-inline constexpr std::size_t ShortestTransferLine = 15;
+// Whether a word size is one of FrameBits.
+bool isFrameBits(int bits);
+
+// FrameBits for messages: "20 or 24".
+std::string frameBitsText();
 
 // The sigrok-cli options that give a stream whose every line the tool can be
 // sure of, for the messages that refuse one it cannot.

@@ -65,10 +65,6 @@ class Conversation {
     // effect for the transfers after it.
     DecodedTransfer next(std::optional<RegisterWord> write, std::optional<ReplyWord> reply);
 
-    // What the next transfer is read with.
-    std::optional<int> rdselInEffect() const { return rdsel_; }
-    std::optional<bool> stepDirectionOffInEffect() const { return stepDirectionOff_; }
-
   private:
     // Reads the write in the form in effect into `into`, then lets a DRVCONF
     // take effect.

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 namespace travix {
 namespace {
 
 constexpr std::uint32_t DatagramMask = (std::uint32_t{1} << DatagramBits) - 1;
+constexpr int LongestFrame = FrameBits.back();
+constexpr std::uint32_t LongestFrameMask = (std::uint32_t{1} << LongestFrame) - 1;
 
 // The words of a line without its comment: the first few, and how many.
 struct Words {
@@ -108,8 +111,8 @@ LineReading registerLineReading(const Words& words, InputForm form) {
     const std::string_view name = words.word[0];
     const std::optional<RegisterId> id = registerNamed(name);
     if (!id && !namesSenseResistance(name))
-        return MalformedLine{quoted(name) + " is not a register name: expected DRVCTRL, CHOPCONF, "
-                                            "SMARTEN, SGCSCONF, DRVCONF or RSENSE"};
+        return MalformedLine{quoted(name) + " is not a register name: expected " +
+                             registerNameList() + " or " + std::string(SenseResistanceName)};
     if (words.count < 2)
         return MalformedLine{id ? nameOf(*id) + " needs a datagram after its name"
                                 : std::string("RSENSE needs a resistance in ohms after its name")};
@@ -255,9 +258,6 @@ DatagramReader::DatagramReader(CsvColumn column)
 LineReading DatagramReader::read(std::string_view line) {
     if (csv_)
         return readCsv(line);
-    if (form_ != InputForm::RegisterFile && line.size() >= ShortestTransferLine)
-        if (const std::optional<CaptureLine> transfer = readTransferLine(line))
-            return readCapture(line, *transfer);
     const std::string_view text = trimmed(line.substr(0, commentStart(line)));
     if (text.empty())
         return NoDatagram{};
@@ -274,6 +274,13 @@ LineReading DatagramReader::read(std::string_view line) {
             return std::move(*reading);
     }
     return datagramOrWhy(text);
+}
+
+void DatagramReader::setCaptureWordBits(std::optional<int> bits) {
+    if (bits && !isFrameBits(*bits))
+        throw std::out_of_range("the spi decoder's word size of a capture is " + frameBitsText() +
+                                ", not " + std::to_string(*bits));
+    captureWordBits_ = bits;
 }
 
 DatagramReader::CaptureInstance& DatagramReader::instanceNamed(std::string_view name) {
@@ -306,6 +313,8 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
         instance.wordsAboveAByte = true;
     if (line.value > DatagramMask)
         instance.wordsAbove20Bits = true;
+    if (oneWord && line.value > LongestFrameMask)
+        instance.wordsBeyondFrames = true;
     if (classless && instance.everyLevel)
         return refuse("sigrok-cli without -A prints every bit, word and transfer of both MOSI "
                       "and MISO alike, so no line of it can be told for a datagram");
@@ -316,14 +325,22 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
     std::optional<int> frameBits;
     if (!oneWord)
         frameBits = static_cast<int>(line.tokens * 8);
+    else if (instance.wordsBeyondFrames)
+        return refuse("a word of more than " + std::to_string(LongestFrame) +
+                      " bits shows a word size of the spi decoder above " +
+                      std::to_string(LongestFrame) +
+                      ", and as it does not pad a word, where a reply of one word starts in it "
+                      "cannot be told");
     else if (instance.wordsAbove20Bits)
-        frameBits = 24;
+        frameBits = LongestFrame;
     else
         frameBits = captureWordBits_;
     if (!frameBits)
-        return MalformedLine{"the reply is one word of up to 20 bits, and nothing tells whether "
-                             "the spi decoder's word size is 20 or 24 (the reply is the first "
-                             "20 bits of a 24-bit frame): give --wordsize 20 or 24"};
+        return MalformedLine{
+            "the reply is one word of up to " + std::to_string(DatagramBits) +
+            " bits, and nothing tells whether the spi decoder's word size is " + frameBitsText() +
+            " (the reply is the first " + std::to_string(DatagramBits) + " bits of a " +
+            std::to_string(LongestFrame) + "-bit frame): give --wordsize " + frameBitsText()};
     return ReplyLine{(line.value >> (*frameBits - DatagramBits)) & DatagramMask, facts};
 }
 

@@ -121,17 +121,19 @@ class DatagramReader {
     // One line without its end.
     LineReading read(std::string_view line);
 
-    // The spi decoder's word size, 20 or 24, for a reply of one word: the
-    // decoder does not pad a word, so "31100" may be 20 bits or 24.
-    void setCaptureWordBits(std::optional<int> bits) { captureWordBits_ = bits; }
+    // The spi decoder's word size, one of FrameBits, for a reply of one word:
+    // the decoder does not pad a word, so "31100" may be 20 bits or 24.
+    // Throws std::out_of_range for another size.
+    void setCaptureWordBits(std::optional<int> bits);
 
   private:
     // What the lines of one decoder instance have shown before.
     struct CaptureInstance {
         std::string name;
-        bool wordsAboveAByte = false;  // a word of more than two digits: not word size 8
-        bool wordsAbove20Bits = false; // a word beyond 20 bits: word size 24 (or more)
-        bool everyLevel = false;       // a bit or byte without class: sigrok-cli without -A
+        bool wordsAboveAByte = false;   // a word of more than two digits: not word size 8
+        bool wordsAbove20Bits = false;  // a word beyond 20 bits: word size 24 (or more)
+        bool wordsBeyondFrames = false; // a word beyond 24 bits: no frame of the chip
+        bool everyLevel = false;        // a bit or byte without class: sigrok-cli without -A
     };
     LineReading readCapture(std::string_view text, const CaptureLine& line);
     CaptureInstance& instanceNamed(std::string_view name);

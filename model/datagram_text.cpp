@@ -33,9 +33,15 @@ std::uint32_t parseBinary(std::string_view digits) {
 
 } // namespace
 
+std::optional<std::string_view> afterHexPrefix(std::string_view text) {
+    if (!hasPrefix(text, 'x'))
+        return std::nullopt;
+    return text.substr(2);
+}
+
 std::optional<DatagramText> readDatagramText(std::string_view text) {
-    if (hasPrefix(text, 'x')) {
-        const std::optional<std::uint32_t> word = parseHexDatagram(text.substr(2));
+    if (const std::optional<std::string_view> digits = afterHexPrefix(text)) {
+        const std::optional<std::uint32_t> word = parseHexDatagram(*digits);
         if (!word)
             return std::nullopt;
         return DatagramText{*word, ReadingNote::None};

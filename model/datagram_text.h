@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
-// One datagram written as text, as every client reads it wherever it takes
-// one (the decoder field, a line or a field of an input, an argument): the
-// hexadecimal digits of the decoder field, optionally after "0x" or "0X", or
-// binary digits after "0b" or "0B"; the register display's binary text, its
-// twenty binary digits; and the register display's line, the hexadecimal and
-// the binary text of one word. Whatever the display shows or the window copies
-// reads back as the same word.
+// One datagram written as text, as every client reads it from a line or a
+// field of an input or from an argument: hexadecimal digits, optionally after
+// "0x" or "0X", or binary digits after "0b" or "0B"; the register display's
+// binary text, its twenty binary digits; and the register display's line, the
+// hexadecimal and the binary text of one word. Whatever the display shows or
+// the window copies reads back as the same word. The window's decoder field
+// does not read through here: it takes hexadecimal digits alone
+// (decodeDatagram).
 namespace travix {
 
 // Binary text has at least this many digits after "0b": as hexadecimal such
@@ -37,6 +38,11 @@ struct DatagramText {
 
 // nullopt for a text that is no datagram (white space around it included).
 std::optional<DatagramText> readDatagramText(std::string_view text);
+
+// The digits after the prefix "0x" or "0X" of hexadecimal text, "1F" of
+// "0x1F"; nullopt for a text without the prefix. Every number the tool reads
+// in hexadecimal takes the prefix alike.
+std::optional<std::string_view> afterHexPrefix(std::string_view text);
 
 // Why the text is no datagram, starting with the text quoted.
 std::string notADatagramMessage(std::string_view text);

@@ -14,6 +14,11 @@
 // blocks, and a line is kept whole only up to MaxLineLength bytes.
 namespace travix {
 
+// Whether `c` ends a line as LineReader reads it (a CR LF pair ends one).
+constexpr bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
 struct InputLine {
     std::size_t number = 0; // 1 for the first line
     std::string_view text;  // valid until the next call of next()

@@ -2,6 +2,7 @@
 
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
+#include "model/input_lines.h"
 #include "model/sense_resistance.h"
 
 #include <algorithm>
@@ -9,28 +10,18 @@
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace travix {
 namespace {
 
 constexpr std::string_view Heading = "# Travix register file";
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // The widest name, CHOPCONF or SGCSCONF, and the space after it.
 constexpr std::size_t NameColumn = 9;
 
 std::string nameOf(RegisterId id) {
     return std::string(registerInfo(id).name);
-}
-
-RegisterFileLine registerFileLine(const LineReading& reading) {
-    if (const auto* datagram = std::get_if<LineDatagram>(&reading))
-        return RegisterLine{*datagram->named, datagram->datagram.word};
-    if (const auto* resistance = std::get_if<SenseResistanceReading>(&reading))
-        return SenseResistanceLine{resistance->ohms};
-    if (const auto* malformed = std::get_if<MalformedLine>(&reading))
-        return LineError{malformed->message};
-    return BlankLine{};
 }
 
 // The length of the UTF-8 sequence at the start of text, or 0 when it is
@@ -69,39 +60,32 @@ std::size_t utf8SequenceLength(std::string_view text) {
     return length;
 }
 
-// The offset of the first byte that is a NUL or not UTF-8, if any.
-std::optional<std::size_t> firstNonTextByte(std::string_view text, bool& isNul) {
-    for (std::size_t at = 0; at < text.size();) {
-        if (text[at] == '\0') {
-            isNul = true;
-            return at;
-        }
-        const std::size_t length = utf8SequenceLength(text.substr(at));
-        if (length == 0) {
-            isNul = false;
-            return at;
-        }
+// Why a line is not text, or nullopt: a NUL byte or a byte that is not UTF-8.
+std::optional<std::string_view> whyNotText(std::string_view line) {
+    for (std::size_t at = 0; at < line.size();) {
+        if (line[at] == '\0')
+            return "holds a NUL byte; a register file is text";
+        const std::size_t length = utf8SequenceLength(line.substr(at));
+        if (length == 0)
+            return "is not UTF-8 text";
         at += length;
     }
     return std::nullopt;
 }
 
-// The line an offset lies in, counting line ends as the reader does: LF,
-// CR LF or CR.
-std::size_t lineNumberAt(std::string_view text, std::size_t offset) {
-    std::size_t number = 1;
-    for (std::size_t at = 0; at < offset; ++at) {
-        if (text[at] == '\n' ||
-            (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')))
-            ++number;
-    }
-    return number;
+// The first line that is not text, by the line ends every reader counts.
+std::optional<RegisterFileError> firstNonTextLine(std::string_view text) {
+    TextBuffer buffer(text);
+    LineReader lines(buffer, {}, std::max(LineReader::MaxLineLength, text.size()));
+    for (InputLine line; lines.next(line);)
+        if (const std::optional<std::string_view> why = whyNotText(line.text))
+            return RegisterFileError{line.number, std::string(*why)};
+    return std::nullopt;
 }
 
 // A comment ends at the end of its line, so it must hold no line break.
 std::string oneLine(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(text.begin(), text.end(), isLineEnd, ' ');
     return text;
 }
 
@@ -113,21 +97,9 @@ void appendPadded(std::string& text, std::string_view value, std::size_t width) 
 
 } // namespace
 
-RegisterFileLine parseRegisterFileLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    DatagramReader reader(InputForm::RegisterFile);
-    return registerFileLine(reader.read(line));
-}
-
 RegisterFileParse parseRegisterFile(std::string_view text) {
-    bool isNul = false;
-    const std::string_view afterMark =
-        text.starts_with(ByteOrderMark) ? text.substr(ByteOrderMark.size()) : text;
-    if (const std::optional<std::size_t> offset = firstNonTextByte(afterMark, isNul))
-        return RegisterFileError{lineNumberAt(afterMark, *offset),
-                                 isNul ? "holds a NUL byte; a register file is text"
-                                       : "is not UTF-8 text"};
+    if (std::optional<RegisterFileError> error = firstNonTextLine(text))
+        return std::move(*error);
 
     RegisterFile file;
     std::optional<RegisterFileError> error;
@@ -140,18 +112,18 @@ RegisterFileParse parseRegisterFile(std::string_view text) {
         if (error)
             return;
         const std::size_t number = place.number;
-        const RegisterFileLine line = registerFileLine(reading);
-        if (const auto* wrong = std::get_if<LineError>(&line)) {
-            error = RegisterFileError{number, wrong->message};
-        } else if (const auto* entry = std::get_if<RegisterLine>(&line)) {
-            std::size_t& first = registerLines[static_cast<std::size_t>(entry->id)];
+        if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
+            error = RegisterFileError{number, malformed->message};
+        } else if (const auto* datagram = std::get_if<LineDatagram>(&reading)) {
+            const RegisterId id = *datagram->named;
+            std::size_t& first = registerLines[static_cast<std::size_t>(id)];
             if (first != 0)
-                error = RegisterFileError{number, nameOf(entry->id) +
+                error = RegisterFileError{number, nameOf(id) +
                                                       " appears a second time; first on line " +
                                                       std::to_string(first)};
             first = number;
-            file.word(entry->id) = entry->word;
-        } else if (const auto* resistance = std::get_if<SenseResistanceLine>(&line)) {
+            file.word(id) = datagram->datagram.word;
+        } else if (const auto* resistance = std::get_if<SenseResistanceReading>(&reading)) {
             if (senseResistanceLineNumber != 0)
                 error = RegisterFileError{number, "RSENSE appears a second time; first on line " +
                                                       std::to_string(senseResistanceLineNumber)};

@@ -39,26 +39,6 @@ struct RegisterFile {
     bool operator==(const RegisterFile&) const = default;
 };
 
-// One line of a register file, read on its own: nothing (blank or comment), a
-// register's word, the sense resistance, or why the line is wrong.
-struct BlankLine {};
-struct RegisterLine {
-    RegisterId id;
-    RegisterWord word;
-};
-struct SenseResistanceLine {
-    double ohms;
-};
-struct LineError {
-    std::string message; // "080180 selects CHOPCONF, not DRVCONF"
-};
-using RegisterFileLine = std::variant<BlankLine, RegisterLine, SenseResistanceLine, LineError>;
-
-// The line without its end ("\n", "\r\n"); a trailing "\r" is allowed. A word
-// must select the register its line names: "DRVCONF 080180" is an error, since
-// that word selects CHOPCONF. RSENSE must be a finite number of ohms, at least 0.
-RegisterFileLine parseRegisterFileLine(std::string_view line);
-
 // Why a whole text is not a register file: the number of its first bad line
 // (counted from 1) and what is wrong with it.
 struct RegisterFileError {

@@ -1,6 +1,7 @@
 #include "decoder/tables/table_module.h"
 
 #include "decoder/tables/python_source.h"
+#include "model/capture_line.h"
 #include "model/datagram_decoding.h"
 #include "model/reply_layout.h"
 #include "model/setting_codes.h"
@@ -198,6 +199,17 @@ std::string conversationSource() {
            pyTuple(sdoff) + "\n";
 }
 
+// The frames the chip is written in: by them the decoder tells whether the spi
+// decoder may have dropped the last word of one.
+std::string frameSource() {
+    std::vector<std::string> frames;
+    for (const int bits : FrameBits)
+        frames.push_back(number(bits));
+    return "# The frames the chip is written in, in bits.\n"
+           "FRAME_BITS = " +
+           pyTuple(frames) + "\n";
+}
+
 } // namespace
 
 std::string tableModule(std::string_view version, const EntryCaption& caption) {
@@ -227,7 +239,7 @@ std::string tableModule(std::string_view version, const EntryCaption& caption) {
            "# A register: (name, forms). A form: (caption, chooser, field lists); the\n"
            "# code of the chooser's pieces indexes the lists, and without a chooser\n"
            "# there is one. A register of two forms takes forms[SDOFF in effect].\n" +
-           registers + "\n" + conversationSource() + "\n" + replySource();
+           registers + "\n" + conversationSource() + "\n" + replySource() + "\n" + frameSource();
 }
 
 } // namespace travix::decoder_tables

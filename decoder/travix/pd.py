@@ -41,7 +41,7 @@ import sigrokdecode as srd
 from . import tables
 
 # Frames of the chip: a 20-bit datagram alone, or after 4 bits of padding.
-FRAME_BITS = (20, 24)
+FRAME_BITS = tables.FRAME_BITS
 # By (bits seen, word size): whether no frame of the chip is a few bits
 # longer, so that the spi decoder cannot have dropped the end of one.
 WHOLE_BY_LENGTH = {}

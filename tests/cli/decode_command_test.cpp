@@ -245,7 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
                         {"decode", "--csv", "0"},
                         "--csv takes a column's header name or its number, 1 for the first, not "
                         "\"0\""},
-        DecodeUsageCase{"CSV_without_column", {"decode", "--csv"}, "--csv needs a value"}),
+        DecodeUsageCase{"CSV_without_column", {"decode", "--csv"}, "--csv needs a value"},
+        DecodeUsageCase{"Word_size_between_the_frames",
+                        {"decode", "--wordsize", "22"},
+                        "--wordsize takes 20 or 24, not \"22\""},
+        DecodeUsageCase{"Word_size_of_no_number",
+                        {"decode", "--wordsize", "2O"},
+                        "--wordsize takes 20 or 24, not \"2O\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<nlohmann::json> jsonLines(const std::string& text) {

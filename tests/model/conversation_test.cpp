@@ -179,15 +179,6 @@ TEST(ConversationWrites, TheFormOfAWriteIsNamedForDrvCtrlOnly) {
     EXPECT_EQ(drvCtrlFormOf(NoRegister{NoRegisterWord}), std::nullopt);
 }
 
-TEST(ConversationState, TellsWhatTheNextTransferIsReadWith) {
-    Conversation conversation;
-    EXPECT_EQ(conversation.rdselInEffect(), std::nullopt);
-    EXPECT_EQ(conversation.stepDirectionOffInEffect(), std::nullopt);
-    conversation.next(drvConf(2, true), std::nullopt);
-    EXPECT_EQ(conversation.rdselInEffect(), 2);
-    EXPECT_EQ(conversation.stepDirectionOffInEffect(), true);
-}
-
 TEST(ConversationOptionsCheck, AnRdselOutsideZeroToThreeIsRefused) {
     EXPECT_THROW(Conversation({.rdsel = 4}), std::out_of_range);
     EXPECT_THROW(Conversation({.rdsel = -1}), std::out_of_range);

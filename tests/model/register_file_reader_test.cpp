@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HostileFile{"TruncatedName", text(Good + "SMART"),
                     ", line 4: \"SMART\" is not a register name: expected DRVCTRL, CHOPCONF, "
-                    "SMARTEN, SGCSCONF, DRVCONF or RSENSE"},
+                    "SMARTEN, SGCSCONF (or SGSCONF), DRVCONF or RSENSE"},
         HostileFile{"TruncatedWord", text(Good + "SMARTEN  0A"),
                     ", line 4: \"0A\" selects DRVCTRL, not SMARTEN"},
         HostileFile{"TruncatedAfterTheName", text(Good + "SMARTEN "),

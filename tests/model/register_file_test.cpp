@@ -19,93 +19,105 @@ std::optional<std::string> numberedCaption(const Setting& setting, int index) {
     return std::string(setting.field) + " entry " + std::to_string(index);
 }
 
-// ---- One line on its own -------------------------------------------------
+RegisterFile fileOf(std::initializer_list<std::pair<RegisterId, RegisterWord>> words,
+                    std::optional<double> senseResistance = std::nullopt) {
+    RegisterFile file;
+    for (const auto& [id, word] : words)
+        file.word(id) = word;
+    file.senseResistance = senseResistance;
+    return file;
+}
 
+// ---- One line --------------------------------------------------------------
+
+// A file of one line: what the line holds, or why it is refused.
 struct LineCase {
     const char* name;
     std::string line;
-    RegisterFileLine expected;
+    RegisterFileParse expected;
 };
 
 void PrintTo(const LineCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-bool sameLine(const RegisterFileLine& a, const RegisterFileLine& b) {
-    if (a.index() != b.index())
-        return false;
-    if (const auto* entry = std::get_if<RegisterLine>(&a)) {
-        const auto& other = std::get<RegisterLine>(b);
-        return entry->id == other.id && entry->word == other.word;
-    }
-    if (const auto* resistance = std::get_if<SenseResistanceLine>(&a))
-        return resistance->ohms == std::get<SenseResistanceLine>(b).ohms;
-    if (const auto* error = std::get_if<LineError>(&a))
-        return error->message == std::get<LineError>(b).message;
-    return true;
+std::string shown(const RegisterFileParse& parsed) {
+    if (const auto* error = std::get_if<RegisterFileError>(&parsed))
+        return "error: " + describe(*error);
+    const RegisterFile& file = std::get<RegisterFile>(parsed);
+    std::string text;
+    for (RegisterId id : AllRegisters)
+        if (file.word(id))
+            text += std::string(registerInfo(id).name) + ' ' + hexText(*file.word(id)) + ' ';
+    if (file.senseResistance)
+        text += "RSENSE " + std::to_string(*file.senseResistance);
+    return text;
 }
 
-std::string shown(const RegisterFileLine& line) {
-    if (const auto* entry = std::get_if<RegisterLine>(&line))
-        return std::string(registerInfo(entry->id).name) + ' ' + hexText(entry->word);
-    if (const auto* resistance = std::get_if<SenseResistanceLine>(&line))
-        return "RSENSE " + std::to_string(resistance->ohms);
-    if (const auto* error = std::get_if<LineError>(&line))
-        return "error: " + error->message;
-    return "blank";
+bool sameParse(const RegisterFileParse& a, const RegisterFileParse& b) {
+    if (a.index() != b.index())
+        return false;
+    if (const auto* error = std::get_if<RegisterFileError>(&a)) {
+        const auto& other = std::get<RegisterFileError>(b);
+        return error->line == other.line && error->message == other.message;
+    }
+    return std::get<RegisterFile>(a) == std::get<RegisterFile>(b);
 }
 
 class RegisterFileLineReading : public testing::TestWithParam<LineCase> {};
 
 TEST_P(RegisterFileLineReading, GivesTheLinesMeaning) {
     const LineCase& row = GetParam();
-    const RegisterFileLine line = parseRegisterFileLine(row.line);
-    EXPECT_TRUE(sameLine(line, row.expected))
-        << "read " << shown(line) << ", expected " << shown(row.expected);
+    const RegisterFileParse parsed = parseRegisterFile(row.line);
+    EXPECT_TRUE(sameParse(parsed, row.expected))
+        << "read " << shown(parsed) << ", expected " << shown(row.expected);
 }
 
+// A line that holds nothing leaves the file empty.
+const RegisterFileParse Blank = RegisterFileError{0, "holds no register word and no RSENSE"};
+
 const char* const NotAName = " is not a register name: expected DRVCTRL, CHOPCONF, SMARTEN, "
-                             "SGCSCONF, DRVCONF or RSENSE";
+                             "SGCSCONF (or SGSCONF), DRVCONF or RSENSE";
 const char* const NotADatagram =
     " is not a datagram: expected hexadecimal digits, at most FFFFFFFF";
 const char* const NotAResistance = " is not a resistance: expected ohms, at least 0, with \".\" as "
                                    "decimal separator, such as 0.33";
 
-LineError error(const std::string& message) {
-    return LineError{message};
+RegisterFileParse error(const std::string& message) {
+    return RegisterFileError{1, message};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Accepted, RegisterFileLineReading,
     testing::Values(
-        LineCase{"EmptyLineIsBlank", "", BlankLine{}},
-        LineCase{"SpacesAndTabsAreBlank", " \t  ", BlankLine{}},
-        LineCase{"HeadingIsAComment", "# Travix register file", BlankLine{}},
-        LineCase{"IndentedCommentIsBlank", "   #DRVCTRL 000008", BlankLine{}},
-        LineCase{"CarriageReturnOfAWindowsLineEnd", "\r", BlankLine{}},
-        LineCase{"RegisterAndWord", "DRVCTRL  000008", RegisterLine{RegisterId::DrvCtrl, 0x8}},
-        LineCase{"NameInLowerCase", "chopconf 080180", RegisterLine{RegisterId::ChopConf, 0x80180}},
+        LineCase{"EmptyLineIsBlank", "", Blank}, LineCase{"SpacesAndTabsAreBlank", " \t  ", Blank},
+        LineCase{"HeadingIsAComment", "# Travix register file", Blank},
+        LineCase{"IndentedCommentIsBlank", "   #DRVCTRL 000008", Blank},
+        LineCase{"CarriageReturnOfAWindowsLineEnd", "\r", Blank},
+        LineCase{"RegisterAndWord", "DRVCTRL  000008", fileOf({{RegisterId::DrvCtrl, 0x8}})},
+        LineCase{"NameInLowerCase", "chopconf 080180", fileOf({{RegisterId::ChopConf, 0x80180}})},
         LineCase{"NameInMixedCaseAndLowerCaseDigits", "SmartEn 0a0000",
-                 RegisterLine{RegisterId::SmartEn, 0xA0000}},
-        LineCase{"WordAfter0x", "SGCSCONF 0x0C0000", RegisterLine{RegisterId::SgcsConf, 0xC0000}},
-        LineCase{"WordAfter0X", "DRVCONF 0XE0000", RegisterLine{RegisterId::DrvConf, 0xE0000}},
+                 fileOf({{RegisterId::SmartEn, 0xA0000}})},
+        LineCase{"DisplaySpellingOfSgcsConf", "SGSCONF 0C0000",
+                 fileOf({{RegisterId::SgcsConf, 0xC0000}})},
+        LineCase{"WordAfter0x", "SGCSCONF 0x0C0000", fileOf({{RegisterId::SgcsConf, 0xC0000}})},
+        LineCase{"WordAfter0X", "DRVCONF 0XE0000", fileOf({{RegisterId::DrvConf, 0xE0000}})},
         LineCase{"TabsAroundTheTokens", "\tDRVCONF\t\tEFFFF\t",
-                 RegisterLine{RegisterId::DrvConf, 0xEFFFF}},
+                 fileOf({{RegisterId::DrvConf, 0xEFFFF}})},
         LineCase{"CommentAfterTheWord", "DRVCTRL 8  # INTPOL=0 DEDGE=0",
-                 RegisterLine{RegisterId::DrvCtrl, 0x8}},
+                 fileOf({{RegisterId::DrvCtrl, 0x8}})},
         LineCase{"CommentRightAfterABlank", "DRVCTRL 8 #no space after the mark",
-                 RegisterLine{RegisterId::DrvCtrl, 0x8}},
-        LineCase{"WindowsLineEnd", "CHOPCONF 080180\r",
-                 RegisterLine{RegisterId::ChopConf, 0x80180}},
+                 fileOf({{RegisterId::DrvCtrl, 0x8}})},
+        LineCase{"WindowsLineEnd", "CHOPCONF 080180\r", fileOf({{RegisterId::ChopConf, 0x80180}})},
         LineCase{"LeadingZerosBeyondEightDigits", "DRVCTRL 0000000000008",
-                 RegisterLine{RegisterId::DrvCtrl, 0x8}},
+                 fileOf({{RegisterId::DrvCtrl, 0x8}})},
         LineCase{"BitsAboveTheDatagramAreKept", "CHOPCONF FFF80180",
-                 RegisterLine{RegisterId::ChopConf, 0xFFF80180}},
-        LineCase{"DrvCtrlWithBit17", "DRVCTRL 3FFFF", RegisterLine{RegisterId::DrvCtrl, 0x3FFFF}},
-        LineCase{"SenseResistance", "RSENSE   0.33", SenseResistanceLine{0.33}},
-        LineCase{"SenseResistanceInLowerCase", "rsense 12.5", SenseResistanceLine{12.5}},
-        LineCase{"SenseResistanceWithExponent", "RSENSE 1e-3", SenseResistanceLine{0.001}},
-        LineCase{"SenseResistanceZero", "RSENSE 0", SenseResistanceLine{0.0}}),
+                 fileOf({{RegisterId::ChopConf, 0xFFF80180}})},
+        LineCase{"DrvCtrlWithBit17", "DRVCTRL 3FFFF", fileOf({{RegisterId::DrvCtrl, 0x3FFFF}})},
+        LineCase{"SenseResistance", "RSENSE   0.33", fileOf({}, 0.33)},
+        LineCase{"SenseResistanceInLowerCase", "rsense 12.5", fileOf({}, 12.5)},
+        LineCase{"SenseResistanceWithExponent", "RSENSE 1e-3", fileOf({}, 0.001)},
+        LineCase{"SenseResistanceZero", "RSENSE 0", fileOf({}, 0.0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,15 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A whole text --------------------------------------------------------
-
-RegisterFile fileOf(std::initializer_list<std::pair<RegisterId, RegisterWord>> words,
-                    std::optional<double> senseResistance = std::nullopt) {
-    RegisterFile file;
-    for (const auto& [id, word] : words)
-        file.word(id) = word;
-    file.senseResistance = senseResistance;
-    return file;
-}
 
 const RegisterFile InitialFile = fileOf({{RegisterId::DrvCtrl, 0x00008},
                                          {RegisterId::ChopConf, 0x80180},

@@ -511,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"TruncatedLine", Way::Dialog,
                     [](const QString& folder) { return fileWith(folder, "DRVCTRL 8\nSGCS"); },
                     ", line 2: \"SGCS\" is not a register name: expected DRVCTRL, CHOPCONF, "
-                    "SMARTEN, SGCSCONF, DRVCONF or RSENSE\nNothing was loaded."},
+                    "SMARTEN, SGCSCONF (or SGSCONF), DRVCONF or RSENSE\nNothing was loaded."},
         RefusedFile{"NulBytes", Way::Dialog,
                     [](const QString& folder) {
                         return fileWith(folder, QByteArray("DRVCTRL 8\n\0\0\0\0", 14));
