@@ -15,6 +15,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#define TRAVIX_OPEN _open
 #define TRAVIX_WRITE _write
 #define TRAVIX_CLOSE _close
 #define TRAVIX_SYNC _commit
@@ -23,6 +24,7 @@ constexpr int CreateMode = _S_IREAD | _S_IWRITE;
 constexpr const char* Separators = "/\\:";
 #else
 #include <unistd.h>
+#define TRAVIX_OPEN ::open
 #define TRAVIX_WRITE ::write
 #define TRAVIX_CLOSE ::close
 #define TRAVIX_SYNC ::fsync
@@ -37,14 +39,6 @@ namespace {
 
 std::string cannotWrite(const std::string& path, const std::string& reason) {
     return "cannot write " + fileSourceName(path) + ": " + reason;
-}
-
-int createExclusive(const std::string& name) {
-#ifdef _WIN32
-    return _open(name.c_str(), CreateFlags, CreateMode);
-#else
-    return ::open(name.c_str(), CreateFlags, CreateMode);
-#endif
 }
 
 // Renames `from` over `to`, replacing it; the reason when it cannot.
@@ -80,7 +74,7 @@ class ReplacementFile {
             char suffix[9];
             std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
             name_ = folder + ".travix-datagram-" + suffix + ".tmp";
-            fd_ = createExclusive(name_);
+            fd_ = TRAVIX_OPEN(name_.c_str(), CreateFlags, CreateMode);
             if (fd_ >= 0 || errno != EEXIST)
                 break;
         }
