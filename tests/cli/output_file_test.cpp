@@ -66,16 +66,11 @@ class Folder {
     fs::path path_;
 };
 
-// The arguments with "@in" replaced by the input file's path and "@out" by
-// the output's.
-std::vector<std::string> withPaths(std::vector<std::string> args, const std::string& input,
-                                   const std::string& output) {
-    for (std::string& arg : args) {
+// The arguments with "@in" replaced by the input file's path.
+std::vector<std::string> withInput(std::vector<std::string> args, const std::string& input) {
+    for (std::string& arg : args)
         if (arg == "@in")
             arg = input;
-        else if (arg == "@out")
-            arg = output;
-    }
     return args;
 }
 
@@ -108,12 +103,11 @@ TEST_P(OutputWritten, HoldsTheBytesOfStandardOutputInPlaceOfTheOldFile) {
     const Folder folder;
     const std::string input = folder.put("input.travix", GetParam().input);
     const std::string output = folder.put("result", OldContent);
-    const ToolRun plain = runTool(withPaths(GetParam().args, input, output), GetParam().input);
+    const CommandRun command{withInput(GetParam().args, input), GetParam().input};
+    const ToolRun plain = runTool(command.args, command.input);
     ASSERT_EQ(plain.status, 0) << plain.err;
 
-    std::vector<std::string> args = withPaths(GetParam().args, input, output);
-    args.insert(args.begin() + 1, {"--output", output});
-    const ToolRun run = runTool(args, GetParam().input);
+    const ToolRun run = runWithOutput(command, output);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, plain.err);
