@@ -1,4 +1,5 @@
 #include "cli/form_facts.h"
+#include "cli/result_output.h"
 #include "cli/settings.h"
 #include "cli/streams.h"
 #include "cli/tool.h"
@@ -81,6 +82,7 @@ double senseResistanceOption(std::string_view text) {
 ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
     const CommandLine commandLine(args, commandNamed("encode").options);
+    const ResultOutput output(commandLine);
     const bool registerFile = commandLine.has("--register-file");
     std::optional<double> senseResistance;
     if (const std::optional<std::string_view> rsense = commandLine.value("--rsense")) {
@@ -105,7 +107,7 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
             if (registerFile || !commandLine.repeated().empty())
                 throw UsageError("DRVCTRL's coil-current form is composed from its four settings "
                                  "alone, without --register-file, --from or --from-file");
-            out << displayLine(*word) << '\n';
+            output.write(out, displayLine(*word) + '\n');
             return ExitStatus::Success;
         }
     std::vector<SettingAssignment> given;
@@ -125,19 +127,22 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
         return ExitStatus::Failure;
 
     if (registerFile) {
-        out << registerFileOf(values, only,
-                              senseResistance ? senseResistance : starting.senseResistance());
+        output.write(
+            out, registerFileOf(values, only,
+                                senseResistance ? senseResistance : starting.senseResistance()));
         return ExitStatus::Success;
     }
     if (only) {
-        out << displayLine(values.word(*only)) << '\n';
+        output.write(out, displayLine(values.word(*only)) + '\n');
         return ExitStatus::Success;
     }
+    std::string lines;
     for (RegisterId id : AllRegisters) {
         std::string name(registerInfo(id).name);
         name.resize(std::max(name.size() + 1, NameColumn), ' ');
-        out << name << displayLine(values.word(id)) << '\n';
+        lines += name + displayLine(values.word(id)) + '\n';
     }
+    output.write(out, lines);
     return ExitStatus::Success;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/chip_input.h"
 #include "cli/form_facts.h"
+#include "cli/result_output.h"
 #include "cli/streams.h"
 #include "cli/tool.h"
 #include "model/c_header.h"
@@ -57,6 +58,7 @@ bool reportWarnings(const ChipWords& words, bool strict, std::ostream& err) {
 ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
     const CommandLine commandLine(args, commandNamed("header").options);
+    const ResultOutput output(commandLine);
     std::vector<std::string_view> paths = commandLine.operands();
     if (paths.empty())
         paths.push_back(StandardInputOperand);
@@ -87,7 +89,7 @@ ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, s
     const bool strict = commandLine.has("--strict");
     if (!reportWarnings(words, strict, err) && strict)
         return ExitStatus::Failure;
-    out << cHeaderText(*all, formEntryCaptions(), prefix);
+    output.write(out, cHeaderText(*all, formEntryCaptions(), prefix));
     return ExitStatus::Success;
 }
 

@@ -90,12 +90,11 @@ constexpr OptionSpec DecodeOptions[] = {
 constexpr OptionSpec EncodeOptions[] = {
     {"--register-file", Flag, {}},       {"--rsense", Value, "OHMS"}, {"--from", Repeatable, "HEX"},
     {"--from-file", Repeatable, "FILE"}, {"--strict", Flag, {}},      {"--instance", Value, "NAME"},
+    {"--output", Value, "FILE"},
 };
 constexpr OptionSpec HeaderOptions[] = {
-    {"--csv", Value, "COLUMN"},
-    {"--instance", Value, "NAME"},
-    {"--prefix", Value, "NAME"},
-    {"--strict", Flag, {}},
+    {"--csv", Value, "COLUMN"}, {"--instance", Value, "NAME"}, {"--prefix", Value, "NAME"},
+    {"--strict", Flag, {}},     {"--output", Value, "FILE"},
 };
 constexpr OptionSpec CurrentOptions[] = {
     {"--rsense", Value, "OHMS"},         {"--cs", Value, "N"},
