@@ -196,7 +196,7 @@ const CommandSpec& commandNamed(std::string_view name);
 std::string toolHelp();
 std::string commandHelp(const CommandSpec& command);
 
-// The tool's version, the project's: "1.0.0.0".
+// The tool's version, the project's.
 std::string_view toolVersion();
 
 // The whole command-line tool behind main(): picks the command named by the
