@@ -2,6 +2,8 @@
 #include "cli/help.h"
 #include "cli/tool.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,12 +60,19 @@ std::string textLine(std::string line) {
     return line + "\n";
 }
 
-// True for the last word of a sentence: "set.", "0..31).", not "...".
+// True for the last word of a sentence: "set.", "0..31).", "\"165mV\"."; not
+// "...", nor the "\".\"" of a decimal separator.
 bool endsSentence(std::string_view word) {
+    const auto isAlnum = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
     while (!word.empty() && std::string_view(")\"'").find(word.back()) != std::string_view::npos)
         word.remove_suffix(1);
-    return !word.empty() && std::string_view(".?!").find(word.back()) != std::string_view::npos &&
-           !word.ends_with("..");
+    if (word.size() < 2 || std::string_view(".?!").find(word.back()) == std::string_view::npos)
+        return false;
+    const char before = word[word.size() - 2];
+    return isAlnum(before) || before == ')' ||
+           (before == '"' && std::any_of(word.begin(), word.end(), isAlnum));
 }
 
 // A paragraph's text as lines of roff source, each sentence on lines of its

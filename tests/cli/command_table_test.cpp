@@ -2,6 +2,7 @@
 // prose says; the examples in the prose are what the tool prints.
 #include "tool_run.h"
 
+#include "cli/generated_file.h"
 #include "cli/help.h"
 #include "cli/tool.h"
 
@@ -284,6 +285,15 @@ TEST(HelpMarkup, ASynopsisNamesEachOptionOfItsCommandOnce) {
     EXPECT_THROW(synopsisForms(command), std::logic_error);
     EXPECT_EQ(optionHeading(Options[0]), "--from HEX ...");
     EXPECT_EQ(optionHeading(Options[1]), "-j, --json");
+}
+
+// The man page and the completion are made whole or not at all: a template
+// that lacks a part, or a placeholder nothing fills, stops the build.
+TEST(GeneratedFile, FillsEveryPlaceholderOrRefusesTheTemplate) {
+    EXPECT_EQ(filledTemplate("@Part@ of @DatagramBits@ bits, @Part@", {{"@Part@", "one"}}),
+              "one of 20 bits, one");
+    EXPECT_THROW(filledTemplate("no part", {{"@Part@", "one"}}), std::runtime_error);
+    EXPECT_THROW(filledTemplate("@Part@ and @Other@", {{"@Part@", "one"}}), std::runtime_error);
 }
 
 } // namespace
