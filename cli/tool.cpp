@@ -2,11 +2,9 @@
 
 #include "model/text_rules.h"
 
-#include <algorithm>
 #include <exception>
 #include <ios>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
 namespace travix::cli {
