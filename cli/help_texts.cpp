@@ -1,524 +1,309 @@
-#include "cli/tool.h"
+#include "cli/help.h"
 
-#include "cli/form_facts.h"
-#include "model/datagram_decoding.h"
-#include "model/motor_current.h"
-#include "model/register_words.h"
-#include "model/sense_resistance.h"
-
-#include <algorithm>
-#include <string_view>
-#include <utility>
-#include <vector>
-
+// The help's prose, in the markup of help.h, written once for --help and the
+// man page.
 namespace travix::cli {
+
+const std::string_view ToolDescription = R"(
+Composes and decodes the @DatagramBits@-bit SPI datagrams of the five write
+registers of the Travix stepper-motor driver, and computes its motor current.)";
+
+const std::string_view ToolHelpNote = R"(
+Run "travix-datagram COMMAND --help" or "travix-datagram help COMMAND" for the
+details of a command. "travix-datagram --version" prints the version and the
+licence.)";
+
+const std::string_view ClosedOutputNote = R"(
+A reader that closes standard output, as head does once it has its lines, ends
+the tool at once and quietly, with status 0, as other filters stop: the reader
+has what it wanted, and its own status tells whether it failed.)";
+
+const std::string_view SettingsListHeading = R"(
+Settings and their values (#index="caption" for lists):)";
+
+const std::string_view DangerousWords =
+    "TOFF 0 (the driver is disabled), TST set (test mode, not for a running "
+    "machine), bits 19..0 that no setting holds or bits 31..20 set";
+
 namespace {
 
-constexpr std::size_t LineWidth = 79;
-constexpr std::size_t FieldColumn = 8;
-constexpr std::size_t ControlColumn = 28;
+constexpr ExitStatusMeaning ExitStatusMeanings[] = {
+    {ExitStatus::Success, "success"},
+    {ExitStatus::Failure, "some input could not be handled (a datagram that does not parse, a "
+                          "current that no setting reaches)"},
+    {ExitStatus::UsageError, "a mistake on the command line (an unknown command, option, "
+                             "register or setting, a value out of range), with nothing printed "
+                             "on standard output"},
+    {ExitStatus::InternalError, "an internal error"},
+    {ExitStatus::ReadError, "an input could not be read (a directory, a missing file, one that "
+                            "may not be read, a device error)"},
+    {ExitStatus::WriteError, "standard output could not be written (a full disk, a device "
+                             "error): the tool stops at the first failed write and says why"},
+};
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string line(text);
-    line.resize(std::max(width, text.size() + 1), ' ');
-    return line;
-}
-
-// The values a setting takes, as words for wrapping: 0|1, a range, or the
-// entries' captions with their indexes.
-std::vector<std::string> valueWords(const Setting& setting) {
-    switch (setting.kind) {
-    case SettingKind::Check:
-        return {"0|1"};
-    case SettingKind::Spin:
-        return {std::to_string(setting.minimum) + ".." + std::to_string(setting.maximum)};
-    case SettingKind::List:
-        break;
-    }
-    std::vector<std::string> words;
-    const auto captions = entryCaptions(setting);
-    for (std::size_t i = 0; i < captions.size(); ++i)
-        words.push_back("#" + std::to_string(i) + "=\"" + std::string(captions[i]) + "\"");
-    return words;
-}
-
-// "    FIELD   CONTROL   VALUES", the values wrapped under each other.
-std::string settingLines(const Setting& setting) {
-    std::string text =
-        "    " + padded(setting.field, FieldColumn) + padded(setting.control, ControlColumn);
-    const std::size_t valueIndent = text.size();
-    std::size_t column = valueIndent;
-    bool firstWord = true;
-    for (const std::string& word : valueWords(setting)) {
-        if (!firstWord && column + 1 + word.size() > LineWidth) {
-            text += "\n" + std::string(valueIndent, ' ');
-            column = valueIndent;
-        } else if (!firstWord) {
-            text += ' ';
-            ++column;
-        }
-        text += word;
-        column += word.size();
-        firstWord = false;
-    }
-    return text + "\n";
-}
-
-// The texts name the model's facts by placeholders, so that no number the
-// model owns is copied into them.
-std::string withModelFacts(std::string text) {
-    const std::pair<std::string_view, std::string> facts[] = {
-        {"@DatagramBits@", std::to_string(DatagramBits)},
-        {"@LargestCurrentScale@", std::to_string(largestCurrentScale())},
-        {"@CurrentScaleSteps@", std::to_string(largestCurrentScale() + 1)},
-        {"@HighSenseMillivolts@", std::to_string(senseMillivoltsOf(HighSenseRange))},
-        {"@LowSenseMillivolts@", std::to_string(senseMillivoltsOf(LowSenseRange))},
-        {"@CoilCurrentNote@", std::string(CoilCurrentNote)},
-        {"@LeastSenseResistance@", senseResistanceText(LeastSenseResistance)},
-        {"@GreatestSenseResistance@", senseResistanceText(GreatestSenseResistance)},
-    };
-    for (const auto& [placeholder, fact] : facts) {
-        for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
-            text.replace(at, placeholder.size(), fact);
-    }
-    return text;
-}
-
-std::string settingsOfEveryRegister() {
-    std::string text;
-    for (RegisterId id : AllRegisters) {
-        text += "  " + std::string(registerInfo(id).name) + "\n";
-        for (const FieldLayout& layout : registerLayout(id))
-            text += settingLines(layout.setting);
-    }
-    return text;
-}
-
-std::string replaced(std::string text, std::string_view placeholder, const std::string& with) {
-    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
-        text.replace(at, placeholder.size(), with);
-    return text;
-}
-
-// The synopsis's words after `lead`, a group in brackets or parentheses
-// kept whole, wrapped under each other at the line width.
-std::string wrapped(const std::string& lead, std::string_view synopsis) {
-    std::vector<std::string> groups;
-    int depth = 0;
-    std::string group;
-    for (char c : synopsis) {
-        if (c == ' ' && depth == 0) {
-            groups.push_back(group);
-            group.clear();
-            continue;
-        }
-        depth += (c == '[' || c == '(') - (c == ']' || c == ')');
-        group += c;
-    }
-    groups.push_back(group);
-    // A group too wide for a line of its own is wrapped by its words.
-    std::vector<std::string> words;
-    for (const std::string& whole : groups) {
-        if (lead.size() + whole.size() <= LineWidth) {
-            words.push_back(whole);
-            continue;
-        }
-        // Before each of its alternatives.
-        std::size_t start = 0;
-        for (std::size_t bar; (bar = whole.find(" | ", start)) != std::string::npos;
-             start = bar + 1)
-            words.push_back(whole.substr(start, bar - start));
-        words.push_back(whole.substr(start));
-    }
-    std::string text = lead;
-    std::size_t column = lead.size();
-    bool first = true;
-    for (const std::string& word : words) {
-        if (!first && column + 1 + word.size() > LineWidth) {
-            text += "\n" + std::string(lead.size(), ' ');
-            column = lead.size();
-        } else if (!first) {
-            text += ' ';
-            ++column;
-        }
-        text += word;
-        column += word.size();
-        first = false;
-    }
-    return text + "\n";
-}
+constexpr std::string_view ToolForms[] = {"help [COMMAND]", "--help | --version"};
 
 } // namespace
 
-std::string toolHelp() {
-    std::string commands;
-    for (const CommandSpec& command : commandTable())
-        commands += wrapped("  " + std::string(command.name) + " ",
-                            withModelFacts(std::string(command.synopsis))) +
-                    "      " + std::string(command.summary) + "\n";
-    return withModelFacts(replaced(R"(Usage: travix-datagram COMMAND [ARGUMENT ...]
-       travix-datagram help [COMMAND]
-       travix-datagram --help | --version
-
-Composes and decodes the @DatagramBits@-bit SPI datagrams of the five write registers of
-the Travix stepper-motor driver, and computes its motor current.
-
-Commands:
-@Commands@
-Run "travix-datagram COMMAND --help" or "travix-datagram help COMMAND" for
-the details of a command. "travix-datagram --version" prints the version and
-the licence.
-
-Exit status: 0 success; 1 some input could not be handled (a datagram that
-does not parse, a current that no setting reaches); 2 a mistake on the
-command line; 3 an internal error; 4 an input could not be read; 5 standard
-output could not be written. A reader that closes standard output ("| head")
-ends the tool quietly, with status 0.
-)",
-                                   "@Commands@", commands));
+std::span<const ExitStatusMeaning> exitStatusMeanings() {
+    return ExitStatusMeanings;
 }
 
-std::string commandHelp(const CommandSpec& command) {
-    return wrapped("Usage: travix-datagram " + std::string(command.name) + " ",
-                   withModelFacts(std::string(command.synopsis))) +
-           command.help();
+std::span<const std::string_view> toolForms() {
+    return ToolForms;
 }
 
-std::string usageLine(const CommandSpec& command) {
-    return "travix-datagram " + std::string(command.name) + " " +
-           withModelFacts(std::string(command.synopsis));
-}
+const CommandProse DecodeProse = {
+    R"(
+Decodes each datagram HEX or, with none given or for an operand "-", one
+datagram per line of standard input. A datagram is a hexadecimal number of at
+most FFFFFFFF, digits in either case, optionally after "0x" or "0X" as logic
+analysers print it; or the binary text that encode prints, after "0b" or "0B"
+(8 to 32 binary digits: as hexadecimal, such a text would not fit 32 bits).
+With fewer binary digits after "0b" ("0b1000") the text is the hexadecimal
+number it has always been, with a note. @DatagramBits@ digits of only 0 and 1
+without "0b" are the register display's binary text, as the window's Copy
+gives it, and read as such; where they are a hexadecimal number too, a note
+says so.
 
-std::string bashCompletion() {
-    std::string commands = "--help --version " + std::string(HelpCommand);
-    std::string commandNames;
-    std::string cases;
-    std::string fileOptions;
-    for (const CommandSpec& command : commandTable()) {
-        commands += " " + std::string(command.name);
-        commandNames += " " + std::string(command.name);
-        std::string options = "--help";
-        for (const OptionSpec& option : command.options) {
-            options += " " + std::string(option.name);
-            if (!option.shortName.empty())
-                options += " " + std::string(option.shortName);
-            if (option.valueName == "FILE" && fileOptions.find(option.name) == std::string::npos)
-                fileOptions += (fileOptions.empty() ? "" : "|") + std::string(option.name);
-        }
-        std::string words;
-        if (command.name == "encode")
-            for (RegisterId id : AllRegisters)
-                words += (words.empty() ? "" : " ") + std::string(registerInfo(id).name);
-        // A command whose operands are files completes file names.
-        const bool fileOperands =
-            std::string_view(command.synopsis).find("[FILE") != std::string_view::npos;
-        cases += "    " + std::string(command.name) + ") options=\"" + options + "\" words=\"" +
-                 words + "\"" + (fileOperands ? " files=1" : "") + " ;;\n";
-    }
-    return "# bash completion for travix-datagram, made from its command table\n"
-           "_travix_datagram() {\n"
-           "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-           "    local options= words= files=\n"
-           "    if ((COMP_CWORD == 1)); then\n"
-           "        COMPREPLY=($(compgen -W \"" +
-           commands +
-           "\" -- \"$cur\"))\n"
-           "        return\n"
-           "    fi\n"
-           "    case $prev in\n"
-           "    " +
-           fileOptions +
-           ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
-           "    esac\n"
-           "    case ${COMP_WORDS[1]} in\n"
-           "    " +
-           std::string(HelpCommand) + ") ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W \"" +
-           commandNames.substr(1) + "\" -- \"$cur\")); return ;;\n" + cases +
-           "    *) return ;;\n"
-           "    esac\n"
-           "    if [[ $cur == -* ]]; then\n"
-           "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
-           "    elif [[ -n $files ]]; then\n"
-           "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
-           "    else\n"
-           "        COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
-           "    fi\n"
-           "}\n"
-           "complete -F _travix_datagram travix-datagram\n";
-}
+White space around a datagram is ignored, and so are blank lines and
+everything from a "#" at the start of a word to the end of its line: "8 #
+fullstep" is the datagram 8, while "08B6#6B" is no datagram. Lines end with
+LF, CR LF or a lone CR; a UTF-8 byte-order mark at the start of the input is
+skipped. A line longer than @LongestLine@ bytes is refused, once, as soon as
+its first @LongestLine@ bytes have been read, even when it never ends (as from
+/dev/zero), and the rest of it is skipped. Bits 19..17 select the register;
+when any of bits 31..20 is set, a note says that the chip ignores them.
 
-std::string decodeHelp() {
-    return withModelFacts(
-        R"(
-Decodes each datagram HEX or, with none given or for "-", one datagram per
-line of standard input. A datagram is a hexadecimal number of at most
-FFFFFFFF, digits in either case, optionally after 0x, or the binary text that
-encode prints after 0b (8 to 32 binary digits; "0b1000" stays hexadecimal,
-with a note), or the register display's @DatagramBits@ binary digits, with a note where
-they are hexadecimal too. White space around a
-datagram is ignored, and so are blank lines and everything from a "#" at the
-start of a word to the end of its line ("8 # fullstep"; "08B6#6B" is no
-datagram). Lines end with LF, CR LF or CR; a UTF-8 byte-order mark is skipped.
-Bits 19..17 select the register; bits 31..20 set are noted, the chip ignores
-them.
+A line of standard input may also be, in any mix:
 
-A line of standard input may also be:
-- the register display's line, "080183 10000000000110000011", as encode
-  prints it;
-- a line of a register file, "CHOPCONF 080180" (the word must select the
-  register named; a register file decodes unchanged), or "RSENSE 0.33", which
-  holds no datagram and prints nothing (@LeastSenseResistance@ to @GreatestSenseResistance@ ohms, as the
-  window's RSense field);
-- a line that sigrok-cli's SPI decoder prints, after its "spi-N:" (and the
-  samples, "10-62 spi-1:", of --protocol-decoder-samplenum): the bytes
-  of one transfer, most significant first, joined into one datagram
-  (-A spi=mosi-transfer, "spi-1: 08 01 80"; three or four bytes), or one word
-  (-A spi=mosi-data with wordsize=20 or 24, "spi-1: 80180"). A transfer of
-  more than 32 bits, or of two bytes (a 20-bit transfer cut into bytes loses
-  its last bits: decode it with wordsize=20), does not parse. Give sigrok-cli
-  one annotation class: with all of them (-A spi) every bit is a line.
-  A transfer line without class is read as a MOSI write, with a note at the
-  first: sigrok-cli prints MISO lines alike, so header and encode --from-file
-  refuse such lines. For lines the tool can be sure of, run
-  sigrok-cli -l 4 ... -A spi=mosi-transfer 2>/dev/null (or with both classes).
+- the register display's whole line, the word and its binary text, as encode
+  prints it ("080183 10000000000110000011"); the binary text must be the
+  word's;
+- a line of a register file ("CHOPCONF 080180"), read by the window's rules:
+  the word must select the register named, so that a register file decodes
+  unchanged, and may be followed by its binary text; an "RSENSE 0.33" line
+  holds no datagram and prints nothing (a bad value, or one outside the
+  window's RSense range of @LeastSenseResistance@ to
+  @GreatestSenseResistance@ ohms, is an error for its line);
+- a line of sigrok-cli's SPI decoder, after its instance ("spi-1:", after the
+  samples "10-62 " that --protocol-decoder-samplenum puts before it): the bytes
+  of one transfer, most significant first, joined into one datagram (-A
+  spi=mosi-transfer, "spi-1: 08 01 80" is 080180), or one word (-A
+  spi=mosi-data with wordsize=20 or 24, "spi-1: 80180").
 
-For each datagram it prints the register and every setting the datagram gives:
-field, control, value (as encode reads it back: #N for a list whose captions
-are numbers), code as the field holds it (code:N, the form encode takes) and,
-for a list, the caption of its entry. A
-DRVCTRL datagram with any of bits 17..10 or 7..4 set carries the note
-"@CoilCurrentNote@".
+A transfer of three or four bytes is one datagram; one of more than 32 bits is
+an error for its line, as is one of two bytes: the decoder prints only whole
+words, so a 20-bit transfer split into bytes comes out as two bytes with its
+last four bits lost (decode such transfers with wordsize=20). With mosi-data
+the word size must be that of the transfers, since each line is taken as one
+datagram. Give sigrok-cli one annotation class: with all of them (-A spi)
+every bit is a line of its own.
 
-  -j, --json
-          one JSON object per datagram, one per line:
-          {"line":1,"datagram":"080180","word":524672,"register":"CHOPCONF",
-           "settings":{"TBL":{"control":"CbChopConfTbl","value":0,"code":0,
-           "caption":"16 clocks"},...}}
-          "argument" instead of "line" for operands; "register" is null for a
-          datagram that selects no register; DRVCTRL adds "coilCurrent" and,
-          when that is true, "note"; "ignoredBits" holds bits 31..20 when any
-          is set. A line that does not parse gives {"line":N,"error":"..."}.
-  -c, --changes
-          for each datagram only the settings that differ from those of the
-          previous datagram of its register (all of them for its first):
-          what a firmware changed during a capture, each with the value it
-          had before ("TOFF 0 -> 5"; in JSON "previous" beside "value"). A
-          change of the bits no setting holds is a change too ("Bits no
-          setting holds: 000000 -> 000080"; in JSON "bitsOfNoSetting" with
-          "value" and "previous"). A datagram that changes nothing prints
-          "No setting changed." ("settings":{} in JSON). The coil currents
-          of a DRVCTRL in its coil-current form compare with the chip's
-          previous DRVCTRL alike. A chip's reply gives the flags that rose
-          and fell since its last one and its readout when that changed
-          ("changes" in JSON).
-  --csv COLUMN
-          standard input is comma-separated values, the datagram in COLUMN:
-          its name in the header line (any case), or its number (1 for the
-          first), in which case a first line that holds no datagram there is
-          taken as the header. Fields may be in double quotes. Each input
-          starts with its own header.
-  --strict
-          a datagram with TOFF 0 (the driver is disabled), TST set (test
-          mode), bits that no setting holds or bits 31..20 set is an error in
-          its place, as one that does not parse.
-  --input FILE
-          the lines of FILE ("-" for standard input), read as standard input
-          is; may be given more than once. The files are decoded in the
-          order given, before the HEX operands; standard input is read only
-          for "-" then.
-  -r, --reply
-          decodes each HEX as a reply of the chip (from a firmware log): its
-          flags and, with --rdsel, its readout. JSON: {"argument":1,"reply":
-          {"datagram","word","rdsel","flags":{"SG":0,...},"readout":{...}}}.
-  --rdsel N
-          the RDSEL (0 to 3) in effect for a capture's replies until its first
-          DRVCONF, for a capture that starts mid-session; with --reply, the
-          RDSEL the replies are read with.
-  --sdoff BIT
-          SDOFF (0 or 1) in effect until a capture's first DRVCONF: the form
-          of its DRVCTRL writes (1: coil current).
-  --wordsize BITS
-          the spi decoder's word size (20 or 24), for replies of one word
-          ("-A spi=miso-data"): the decoder does not pad a word, so its
-          size does not show.
+For each datagram the register is printed, then one row per setting the
+datagram gives: the field, the window's control, the value, the code and, for
+a list, the caption of its entry. The value is written as encode reads it back
+as the same value: a list whose captions are numbers (MRES, TBL, HDEC, SEDN,
+SEUP, VSENSE) shows its index after "#", since there "MRES=2" is the entry "2";
+the caption reads back as well. The code is written as encode takes it,
+"code:N". In constant off-time mode (CHM 1) CHOPCONF gives FDMODE, OFFSET and
+TFD instead of HDEC, HEND and HSTR.
 
-With sigrok-cli's -l 4 lines ("10-62 spi-1: miso-transfer: \"00 31 10\"") a
-transfer's MISO and MOSI lines are paired by their samples: the write is the
-last 20 bits shifted in, the reply the first 20 bits shifted out, read with the
-RDSEL of the last DRVCONF written before the transfer; while that DRVCONF has
-SDOFF set, DRVCTRL is in its coil-current form (PHA, CA, PHB, CB). Each
-instance (spi-1, spi-2) is a chip of its own. JSON adds "instance",
-"samples":[first,last], "form" on DRVCTRL and "reply". Lines the tool cannot
-be sure of (bits, two-digit words that may be bytes, lines without class
-sharing a transfer's samples, sigrok-cli's every level without -A) are
-refused, naming the options that avoid them.
+  $ travix-datagram decode 80180
+  080180: CHOPCONF
+    TBL     CbChopConfTbl                #0  code:0    "16 clocks"
+    CHM     CbChopConfChm                 0  code:0    "standard"
+    RNDTF   CheckChopConfRndTf            0  code:0
+    TOFF    EditChopConfTOff              0  code:0
+    HDEC    CbChopConfHDec               #0  code:0    "16 clocks"
+    HEND    EditChopConfHEnd              0  code:3
+    HSTR    EditChopConfHStart            1  code:0
+
+A datagram whose bits 19..17 are 010 or 011 is reported as selecting no
+register. A DRVCTRL datagram with any of bits 17..10 or 7..4 set may be the
+coil-current form of the register and carries the note "@CoilCurrentNote@")",
+    R"(
+With sigrok-cli -l 4 the lines name their class and quote their text
+("10-62 spi-1: miso-transfer: \"00 31 10\""): a transfer's MISO and MOSI
+lines are paired by their samples, the write being the last @DatagramBits@
+bits shifted in and the reply the first @DatagramBits@ bits shifted out. A
+reply is read with the RDSEL of the last DRVCONF written before its transfer,
+and a DRVCTRL write in its coil-current form while that DRVCONF has SDOFF set;
+before the first DRVCONF both are unknown (see --rdsel and --sdoff). Each
+instance (spi-1, spi-2) is a chip of its own.
+
+A line the tool cannot be sure of is refused with the options that avoid it: a
+bit, a word of two digits before any longer word of its instance (it may be a
+byte at word size 8), lines without class that share one transfer's samples
+(MISO and MOSI cannot be told apart), and the lines of sigrok-cli without -A.
+A transfer line without class ("spi-1: 0C 3A 51", sigrok-cli without -l 4) is
+read as a MOSI write, as a pipeline of -A spi=mosi-transfer expects, with a
+note on standard error at the first such line: sigrok-cli prints a MISO
+transfer line alike (with -A spi=mosi-transfer:miso-transfer both come without
+class, MISO first), so header and encode --from-file refuse such lines. For
+lines the tool can be sure of, run sigrok-cli -l 4 ... -A spi=mosi-transfer
+2>/dev/null (or with both classes).
 
 A datagram that does not parse is reported on standard error with its place
 ("standard input line 4:", "\"motor.travix\" line 2:", "argument 2:"), in
-order with the output; so are, as notes, the bits of a datagram that no
-setting holds (of either form for DRVCTRL), which its settings do not show;
-the
-others are still decoded.
-Messages show input bytes other than printable ASCII as \xNN and cut long
-texts short.
+order with the output, and the other datagrams are still decoded; so are, as
+notes, the bits of a datagram that no setting holds (of either form for
+DRVCTRL), which its settings do not show.)",
+    "a datagram did not parse, or with --strict was dangerous (the others were decoded)",
+};
 
-Exit status: 0 every datagram decoded; 1 some did not parse (or, with
---strict, were dangerous); 2 a mistake on
-the command line; 4 an input could not be read; 5 standard output could
-not be written.
-)");
-}
+const CommandProse EncodeProse = {
+    R"(
+Composes the datagrams of the registers from the window's initial settings
+with the given ones applied. With REGISTER, the settings are of that register
+and its datagram is printed as the window's register display shows it: six
+hexadecimal and @DatagramBits@ binary digits. Without it, the settings may be
+of any registers, and all five datagrams are printed, one per line after the
+register's name, in the order the chip is written.
 
-std::string encodeHelp() {
-    return withModelFacts(
-               R"(
-Composes the datagrams of the five registers from the window's initial
-settings with the given ones applied. With REGISTER, only its datagram is
-printed, as the register display shows it: six hexadecimal and @DatagramBits@ binary
-digits, e.g. "080180 10000000000110000000". Without it, the settings may be of
-any registers, and all five datagrams are printed, one per line after the
-register's name.
+  $ travix-datagram encode CHOPCONF TOFF=4 "HDEC=32 clocks"
+  080984 10000000100110000100
+  $ travix-datagram encode MRES=16 TOFF=4 CS=20 VSENSE=165
+  DRVCTRL   000004 00000000000000000100
+  CHOPCONF  080184 10000000000110000100
+  SMARTEN   0A0000 10100000000000000000
+  SGCSCONF  0C0014 11000000000000010100
+  DRVCONF   0E0040 11100000000001000000
 
-"DRVCTRL PHA=0 CA=248 PHB=1 CB=0" composes DRVCTRL's coil-current form, which
-the chip reads while the last DRVCONF written has SDOFF set: PHA and PHB the
-coils' polarities (0 or 1), CA and CB their currents (0 to 255), all four
-given, none of the step/direction form in the same call.
+"encode DRVCTRL PHA=0 CA=248 PHB=1 CB=0" composes DRVCTRL's coil-current form,
+which the chip reads while the last DRVCONF written has SDOFF set: PHA and PHB
+the coils' polarities (0 or 1), CA and CB their currents (0 to 255). All four
+are given, and a setting of the step/direction form in the same call is an
+error.
 
---register-file print a register file instead, which the window opens: the
-                five words (or REGISTER's alone) with their settings in a
-                comment on each line.
---rsense OHMS   the RSENSE line of that register file, ohms with "." as
-                decimal separator, @LeastSenseResistance@ to @GreatestSenseResistance@ as the window's RSense
-                field; else the last RSENSE of a --from-file, if any.
---from HEX      start from the settings that the datagram HEX holds (read as
-                decode reads it), for the register it selects; repeatable.
---from-file FILE
-                the same for each datagram line of FILE ("-" for standard
-                input), in any form decode reads (a register file, a
-                capture); the last word of a register counts. Transfer
-                lines without class, which may be replies, are refused.
-REGISTER        DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF (or SGSCONF) or DRVCONF,
-                in any case.
-SETTING         the field name (MRES, TOFF, SGT, ...) or the window's control
-                name (CbDrvCtrlMRes, ...), in any case.
-VALUE           the value as the window's control shows it: for a check box 0
-                or 1 (also off/on, false/true, no/yes); for a spin box an
-                integer in its range; for a list the caption of an entry (case
-                and repeated spaces do not matter, "us" stands for the micro
-                sign, and a caption that is a number with a unit may be typed
-                as the number: TBL=36, VSENSE=165), or #N for the entry with
-                index N. In lists whose captions are numbers (MRES, SEDN,
-                SEUP, TBL, HDEC, VSENSE) a number must be a caption: MRES=8
-                is 8 microsteps; in the others a number that is no caption is
-                an index (TS2G=2 is the same as TS2G=#2).
-code:N          the code that the field holds instead, as firmware writes it
-                and decode shows it (decimal, or hexadecimal after 0x), within
-                the field's width: MRES=code:8 is "Fullstep", HEND=code:0 is
-                -3.
+REGISTER
+    @RegisterNames@, in any case.
+SETTING
+    The field name (MRES, TOFF, SGT, ...) or the window's control name
+    (CbDrvCtrlMRes, EditChopConfTOff, ...), in any case; each belongs to one
+    register. "encode --help" lists every setting with its values. When a
+    setting is given twice, the last value counts.
+VALUE
+    Never empty. For a check box 0 or 1 (also off/on, false/true, no/yes); for
+    a spin box an integer in its range, such as -3..12 for HEND; for a list the
+    caption of an entry as the window shows it, or #N for the entry with index
+    N. Case and repeated spaces do not matter, ASCII "us" stands for the "µ" of
+    the captions ("TS2G=2 - 1.25us"), and a caption that is a number with a unit
+    may be typed as the number, or with the unit after it with or without a
+    space: TBL=36 is "36 clocks", VSENSE=165 is "165mV".
+code:N
+    For any setting: the setting whose field holds the code N, in decimal or,
+    after 0x, hexadecimal; it must fit the field's width (MRES=code:8 is
+    "Fullstep", HEND=code:0 is -3, SGT=code:0x7F is -1). MRES codes 9..15 name
+    no entry of the window's list; they are composed as given.)",
+    R"(
+Captions come before indexes. Some lists have numbers as captions: the MRES
+entries are "Fullstep", "2", "4", ... "256", the SEDN entries "32", "8", "2",
+"1", and TBL, HDEC and VSENSE have numbers with a unit. A value is matched
+against the captions first, since MRES=8 means 8 microsteps, the entry "8"
+with index 3 and code 5. In these lists a number must be a caption: MRES=1 and
+TBL=2 are errors rather than the entries "2" and "36 clocks". In lists without
+numeric captions a number that is no caption is taken as the index: TS2G=2 is
+the entry "2 - 1.25µs", as is TS2G=#2.
 
 In CHOPCONF only the settings of the chopper mode that CHM selects reach the
-word; a value given for the other mode is noted on standard error, and so is
-a CHOPCONF word with TOFF 0, which disables the driver, a DRVCONF word with
-TST set (test mode, not for a running machine), and a --from datagram whose
-bits the settings do not all hold. With --strict, a word printed with TOFF 0
-or TST set is an error instead, and nothing is printed.
+word; a value given for a setting of the other mode is noted on standard
+error. When the CHOPCONF datagram printed has TOFF 0, which disables the
+driver, a note says so; so does one when the DRVCONF datagram printed has TST
+set.
 
-An unknown register or setting, or a value that the setting does not take, is
-an error and nothing is printed on standard output.
+An unknown register or setting, or a value the setting does not take, is an
+error that names what would be accepted, and nothing is printed on standard
+output. A line of a --from-file that does not parse or selects no register is
+reported with the file's name and the line's number; every bad line is
+reported, and nothing is printed on standard output.)",
+    "a line of a --from-file did not parse, selected no register or was a transfer line "
+    "without class, or with --strict a word was dangerous: nothing was printed",
+};
 
-Exit status: 0 success; 1 a line of a --from-file that does not parse or
-selects no register, or with --strict a dangerous word (nothing is printed);
-2 a mistake on the command line; 4 a --from-file that cannot be read; 5
-standard output could not be written.
-
-Settings and their values (#index="caption" for lists):
-)") + settingsOfEveryRegister();
-}
-
-std::string headerHelp() {
-    return withModelFacts(R"(
-Writes a C header for a firmware's sources: an include guard, <stdint.h>, the
-constants TRAVIX_DRVCTRL, TRAVIX_CHOPCONF, TRAVIX_SMARTEN, TRAVIX_SGCSCONF and
-TRAVIX_DRVCONF, each after a comment with its settings as the window shows
-them, and the array travix_datagrams of the five in the order the chip is
-written, the header the window exports.
+const CommandProse HeaderProse = {
+    R"(
+Writes the C header that the window exports, for a firmware's sources: an
+include guard, <stdint.h>, the constants TRAVIX_DRVCTRL, TRAVIX_CHOPCONF,
+TRAVIX_SMARTEN, TRAVIX_SGCSCONF and TRAVIX_DRVCONF (unsigned, usable in a
+constant expression and in #if), each after a comment with its settings as the
+window shows them, and the array travix_datagrams of the five in the order the
+chip is written, with TRAVIX_DATAGRAM_COUNT entries.
 
 The words are read from each FILE in turn ("-" for standard input), or from
-standard input when none is given, in any form decode reads (datagram lines,
-a register file, sigrok-cli's lines, --csv COLUMN); the last word of each
-register counts.
+standard input when none is given, in any form decode reads; the last word of
+each register counts. Messages name the file and the line. The header is ASCII
+(the "µ" of a caption is written "u"), and the same input gives the same
+bytes.
 
-  --prefix NAME
-          names the constants NAME_DRVCTRL ... NAME_DATAGRAM_COUNT, the array
-          name_datagrams (NAME in lower case) and the include guard NAME_H,
-          so that the headers of several drivers (X_AXIS, Y_AXIS) compile
-          into one program. NAME is a C identifier of ASCII letters, digits
-          and "_" that starts with a letter. Without it, the names above.
-  --strict
-          a dangerous word (below) is an error: nothing is printed.
-  --csv COLUMN
-          each input is comma-separated values, the datagram in COLUMN, as
-          for decode.
+  $ travix-datagram header < motor.travix > travix_registers.h
+  $ travix-datagram header --prefix X_AXIS x.travix > x_axis.h
+  $ travix-datagram header --prefix Y_AXIS y.travix > y_axis.h)",
+    R"(
+Every register must have a word: a header with a word nobody gave would put a
+guess into the firmware ("encode --register-file" writes all five, the
+registers not set at the window's initial settings). A line that does not
+parse, a word that selects no register, or a register without a word is
+reported on standard error, and nothing is printed. A word of the header with
+@DangerousWords@ is noted on standard error with the place it was read at.
 
-A word of the header with TOFF 0 (the driver is disabled), TST set (test
-mode, not for a running machine), bits that no setting holds or bits 31..20
-set is noted on standard error with the place it was read at.
+A capture's replies are no words of the firmware and are skipped. Transfer
+lines without class, which may be replies as well as writes, are refused: give
+header the lines of sigrok-cli -l 4 ... -A spi=mosi-transfer 2>/dev/null.)",
+    "a line did not parse, a word selected no register, a register had no word, a transfer "
+    "line came without class or a capture held several chips without --instance, or with "
+    "--strict a word was dangerous: nothing was printed",
+};
 
-The header is ASCII (the "µ" of a caption is written "u"), and the same input
-gives the same bytes. Every register must have a word: a header with a word
-nobody gave would send the chip a guess ("encode --register-file" writes all
-five, with the window's initial settings for those not given).
+const CommandProse CurrentProse = {
+    R"(
+With --cs and --vsense, prints the RMS and peak coil current that the sense
+resistor RSENSE, the current scale CS (0..@LargestCurrentScale@) and the sense
+range VSENSE (@HighSenseMillivolts@ or @LowSenseMillivolts@ mV) give, as the
+window shows them:
 
-A line that does not parse, a word that selects no register or a register
-without a word is reported on standard error, and nothing is printed. A
-capture's replies are no words of the firmware and are skipped; a capture of
-several chips (spi-1, spi-2) needs --instance NAME, the chip whose words count.
-Transfer lines without class may be replies and are refused: give header the
-lines of sigrok-cli -l 4 ... -A spi=mosi-transfer 2>/dev/null.
+  peak = VSENSE / RSENSE * (CS + 1) / @CurrentScaleSteps@,  RMS = peak / sqrt(2)
 
-Exit status: 0 success; 1 a bad line, a register without a word or, with
---strict, a dangerous word; 2 a mistake on the command line; 4 an input
-could not be read; 5 standard output could not be written.
-)");
-}
+  $ travix-datagram current --rsense 0.33 --cs 31 --vsense 310
+  RMS current:  0.664 A
+  Peak current: 0.939 A
 
-std::string currentHelp() {
-    return withModelFacts(
-        R"(
-With --cs and --vsense: the RMS and peak coil current that the sense resistor
-RSENSE, the current scale CS (0..@LargestCurrentScale@) and the sense range VSENSE (@HighSenseMillivolts@ or
-@LowSenseMillivolts@ mV) give, as the window shows them:
-    peak = VSENSE / RSENSE * (CS + 1) / @CurrentScaleSteps@,  RMS = peak / sqrt(2)
+With --rms or --peak, prints the CS and VSENSE that give the largest current
+not above AMPS, the currents they give, and the SGCSCONF and DRVCONF
+datagrams with those settings (the other settings at the window's initial
+values, or those of the configuration given). Of two settings whose currents
+read the same to three decimals, the one with the larger CS (the
+@LowSenseMillivolts@ mV range) is chosen: it leaves finer steps around the
+current. When AMPS is above every setting, the largest is printed and a note
+says so. When even CS 0 at @LowSenseMillivolts@ mV gives more than AMPS, that
+is reported on standard error with the least current, in as many digits as it
+takes to lie above AMPS ("the least is 0.01105 A" for 0.011 A).
 
-With --rms or --peak: the CS and VSENSE that give the largest current not
-above AMPS, the currents they give, and the SGCSCONF and DRVCONF datagrams
-with those settings (the others at the window's initial settings). Of two
-settings whose currents read the same to three decimals, the one with the
-larger CS (the @LowSenseMillivolts@ mV range) is chosen. A target above every setting
-gets the largest, with a note. When even CS 0 at @LowSenseMillivolts@ mV gives more than
-AMPS, that is reported, with the least current.
+  $ travix-datagram current --rsense 0.33 --rms 0.5
+  CS:           23
+  VSENSE:       310mV
+  RMS current:  0.498 A
+  Peak current: 0.705 A
+  SGCSCONF:     0C0017 11000000000000010111
+  DRVCONF:      0E0000 11100000000000000000)",
+    R"(
+A configuration, given with --from or --from-file, goes with --rms or --peak
+only:
 
-On a configuration, with --rms or --peak only:
-  --from HEX
-          the SGCSCONF and DRVCONF datagrams printed are those of the
-          configuration the datagram belongs to, with only CS and VSENSE
-          changed: pasting them back keeps its SGT, slopes and the rest.
-          Repeatable; of two datagrams of one register the later counts.
-  --from-file FILE
-          the same for every datagram line of FILE ("-" for standard input),
-          in any form decode reads, as for encode.
-  --register-file
-          prints the whole register file of the configuration, with the CS
-          and VSENSE found and RSENSE OHMS, instead of the answer.
+  $ travix-datagram current --rsense 0.33 --rms 0.5 --from 0C7F14 \
+        --from 0EF050
+  CS:           23
+  VSENSE:       310mV
+  RMS current:  0.498 A
+  Peak current: 0.705 A
+  SGCSCONF:     0C7F17 11000111111100010111
+  DRVCONF:      0EF010 11101111000000010000
 
 Numbers take "." as the decimal separator whatever the locale. OHMS must be
-above 0 and AMPS 0 or more.
-
-Exit status: 0 success; 1 no setting reaches the current, or a line of a
---from-file does not parse or selects no register; 2 a mistake on the
-command line; 4 a --from-file that cannot be read; 5 standard output could
-not be written.
-)");
-}
+above 0, AMPS 0 or more. Currents are shown with three decimals and at most
+five significant digits.)",
+    "no setting reaches the current asked for, or a line of a --from-file did not parse or "
+    "selected no register: nothing was printed",
+};
 
 } // namespace travix::cli

@@ -2,11 +2,9 @@
 
 #include "model/text_rules.h"
 
-#include <algorithm>
 #include <exception>
 #include <ios>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
 namespace travix::cli {
@@ -25,7 +23,7 @@ std::string commandNameList() {
 // As GNU tools print it: the program and its version, then its copyright and
 // licence, which the LICENSE file at the top of the sources holds in full.
 std::string versionText() {
-    return std::string(ProgramName) + " " + TRAVIX_VERSION +
+    return std::string(ProgramName) + " " + std::string(toolVersion()) +
            "\n"
            "Copyright (c) 2026 The Travix Configurator developers\n"
            "License MIT (Expat): <https://opensource.org/licenses/MIT>\n"
@@ -80,66 +78,10 @@ ExitStatus runNamed(std::span<const std::string_view> args, std::istream& in, st
     return runCommand(*command, args.subspan(1), in, out, err);
 }
 
-using enum OptionKind;
-
-constexpr OptionSpec DecodeOptions[] = {
-    {"--json", Flag, {}, "-j"},      {"--changes", Flag, {}, "-c"}, {"--csv", Value, "COLUMN"},
-    {"--input", Repeatable, "FILE"}, {"--strict", Flag, {}},        {"--reply", Flag, {}, "-r"},
-    {"--rdsel", Value, "N"},         {"--sdoff", Value, "BIT"},     {"--wordsize", Value, "BITS"},
-};
-constexpr OptionSpec EncodeOptions[] = {
-    {"--register-file", Flag, {}},       {"--rsense", Value, "OHMS"}, {"--from", Repeatable, "HEX"},
-    {"--from-file", Repeatable, "FILE"}, {"--strict", Flag, {}},      {"--instance", Value, "NAME"},
-    {"--output", Value, "FILE"},
-};
-constexpr OptionSpec HeaderOptions[] = {
-    {"--csv", Value, "COLUMN"}, {"--instance", Value, "NAME"}, {"--prefix", Value, "NAME"},
-    {"--strict", Flag, {}},     {"--output", Value, "FILE"},
-};
-constexpr OptionSpec CurrentOptions[] = {
-    {"--rsense", Value, "OHMS"},         {"--cs", Value, "N"},
-    {"--vsense", Value, "MILLIVOLTS"},   {"--rms", Value, "AMPS"},
-    {"--peak", Value, "AMPS"},           {"--from", Repeatable, "HEX"},
-    {"--from-file", Repeatable, "FILE"}, {"--register-file", Flag, {}},
-    {"--instance", Value, "NAME"},
-};
-
-constexpr CommandSpec Commands[] = {
-    {"decode",
-     "[--json] [--changes] [--strict] [--csv COLUMN] [--input FILE ...] [--reply] [--rdsel N] "
-     "[--sdoff BIT] [--wordsize BITS] [HEX | - ...]",
-     "show the settings that datagrams hold", DecodeOptions, runDecode, decodeHelp},
-    {"encode",
-     "[--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE] [--strict] [REGISTER] "
-     "[SETTING=VALUE ...]",
-     "compose the datagrams of the registers", EncodeOptions, runEncode, encodeHelp},
-    {"header", "[--prefix NAME] [--strict] [--csv COLUMN] [--instance NAME] [FILE | - ...]",
-     "write the C header of the five words read from files or standard input", HeaderOptions,
-     runHeader, headerHelp},
-    {"current",
-     "--rsense OHMS (--cs N --vsense @HighSenseMillivolts@|@LowSenseMillivolts@ | --rms AMPS | "
-     "--peak AMPS) [--from HEX] [--from-file FILE] [--register-file]",
-     "the motor current of a setting, or the setting for a current", CurrentOptions, runCurrent,
-     currentHelp},
-};
-
 } // namespace
 
-std::span<const CommandSpec> commandTable() {
-    return Commands;
-}
-
-const CommandSpec* findCommand(std::string_view name) {
-    const auto it =
-        std::find_if(std::begin(Commands), std::end(Commands),
-                     [name](const CommandSpec& command) { return command.name == name; });
-    return it == std::end(Commands) ? nullptr : &*it;
-}
-
-const CommandSpec& commandNamed(std::string_view name) {
-    if (const CommandSpec* command = findCommand(name))
-        return *command;
-    throw std::logic_error("the command table has no command " + std::string(name));
+std::string_view toolVersion() {
+    return TRAVIX_VERSION;
 }
 
 // The one place that turns a command's outcome into the exit status: an

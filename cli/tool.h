@@ -12,9 +12,9 @@
 #include <vector>
 
 // The tool: how it fails, its commands and the one command table that drives
-// their parsing, their help and the bash completion (tool.cpp holds the
-// table and runs the commands, options.cpp parses their options and the
-// numbers they give, help_texts.cpp writes their help).
+// their parsing, their help, the man page and the bash completion
+// (command_table.cpp holds the table, tool.cpp runs the commands, options.cpp
+// parses their options and the numbers they give, help.h writes their help).
 //
 // The exit status tells the calling script what went wrong; the errors end a
 // command early; every message on standard error has one form.
@@ -92,12 +92,15 @@ enum class OptionKind {
     Repeatable, // with a value, any number of times
 };
 
-// One option of a command, as its entry in the command table lists it.
+// One option of a command, as its entry in the command table lists it. The
+// texts may name the model's facts as "@...@" and are written in the help's
+// markup (help.h).
 struct OptionSpec {
     std::string_view name; // "--csv"
     OptionKind kind;
-    std::string_view valueName;      // "COLUMN"; empty for a flag
-    std::string_view shortName = {}; // "-j", or empty
+    std::string_view valueName; // "COLUMN"; empty for a flag
+    std::string_view shortName; // "-j", or empty
+    std::string_view description;
 };
 
 struct OptionValue {
@@ -135,55 +138,50 @@ std::optional<double> parseDecimal(std::string_view text);
 // A decimal integer with an optional minus sign; nullopt for anything else.
 std::optional<int> parseInteger(std::string_view text);
 
-// decode [--json] [--changes] [--csv COLUMN] [HEX | - ...]: the settings and
-// codes each datagram holds; with --changes only those that differ from the
-// register's previous datagram. With no HEX operands, or for "-", the datagrams are read
-// from `in`, one per line (or from one column of CSV). A malformed datagram
-// is reported on `err` with its line (or argument) number, in order with the
-// output, and the rest are still decoded; the status is then Failure. A
-// capture's transfers are read per chip in its conversation (--rdsel, --sdoff,
-// --wordsize); with --reply the HEX operands are the chip's replies.
+// The commands' run functions; what each takes is its entry in the command
+// table.
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err);
-
-// encode [--register-file [--rsense OHMS]] [--from HEX] [--from-file FILE]
-// [REGISTER] [SETTING=VALUE ...]: the datagrams for the window's initial
-// settings, or those the given datagrams hold, with the given settings
-// applied; the register's datagram as the register display shows it, or
-// without REGISTER all five; with --register-file as a register file. A bad line of a
-// --from-file is a Failure, with nothing on `out`.
 ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err);
-
-// header [--csv COLUMN]: the C header of the firmware's five register words,
-// read from `in` in any form decode reads, the last word of each register
-// counting; of a capture, the writes of one chip (--instance NAME, required
-// when it holds several). A bad line or a register without a word is a
-// Failure, with nothing on `out`.
 ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err);
-
-// current --rsense OHMS (--cs N --vsense MILLIVOLTS | --rms A | --peak A): the
-// RMS and peak coil current of a current scale and sense range, or the current
-// scale and sense range that come closest to a wanted current without
-// exceeding it, with the SGCSCONF and DRVCONF words they give. A current no
-// setting reaches is a Failure, with nothing on `out`.
 ExitStatus runCurrent(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                       std::ostream& err);
 
-// The tool's one command table: each command's name, its synopsis (what
-// follows the name; "@...@" stand for the model's facts, as in the help
-// texts), its options and its help. Parsing, --help, the man page and the
-// bash completion all follow it.
+// What a command's help says beyond its table entry, written once for --help
+// and the man page in the help's markup (help.h).
+struct CommandProse {
+    std::string_view description; // before its options
+    std::string_view details;     // after them
+    std::string_view failure;     // what exit status 1 means for it
+};
+
+// What a command's operands are, for the completion and the help.
+enum class OperandKind {
+    None,
+    Datagrams,
+    Files,
+    Settings, // [REGISTER] [SETTING=VALUE ...]
+};
+
+// The tool's one command table: each command's name, its options and its
+// help. Parsing, --help, the man page and the bash completion all follow it.
 struct CommandSpec {
     std::string_view name;
-    std::string_view synopsis;
     std::string_view summary; // one line for the tool's --help
     std::span<const OptionSpec> options;
+    // What follows the options in a synopsis: "[HEX | - ...]".
+    std::string_view operands;
+    OperandKind operandKind;
+    // The command's forms where some options exclude others, each its
+    // options by name in synopsis notation ("--rsense (--rms | --peak)
+    // [--from]"), completed from `options`; none: one form, every option
+    // optional, in table order.
+    std::span<const std::string_view> forms;
+    const CommandProse* prose;
     ExitStatus (*run)(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                       std::ostream& err);
-    // The help after its usage lines.
-    std::string (*help)();
 };
 
 std::span<const CommandSpec> commandTable();
@@ -194,20 +192,12 @@ const CommandSpec* findCommand(std::string_view name);
 // The table's entry of a command the tool has; std::logic_error otherwise.
 const CommandSpec& commandNamed(std::string_view name);
 
-// The --help texts of the tool and of each command, and its bash completion,
-// made from the command table.
+// The --help texts of the tool and of each command (help_format.cpp).
 std::string toolHelp();
-// "Usage: travix-datagram decode ..." and the command's help.
 std::string commandHelp(const CommandSpec& command);
-// "travix-datagram decode [--json] ...", the synopsis with the model's facts.
-std::string usageLine(const CommandSpec& command);
-std::string bashCompletion();
 
-// The help of each command after its usage lines.
-std::string decodeHelp();
-std::string encodeHelp();
-std::string headerHelp();
-std::string currentHelp();
+// The tool's version, the project's.
+std::string_view toolVersion();
 
 // The whole command-line tool behind main(): picks the command named by the
 // first argument and runs it on the given streams, so tests can run it in

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,7 @@ namespace {
 
 TEST(Tool, VersionNamesTheProgramItsVersionAndItsLicence) {
     const ToolRun run = runTool({"--version"});
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "travix-datagram 1.0.0.0");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "travix-datagram " TRAVIX_PROJECT_VERSION);
     EXPECT_NE(run.out.find("\nLicense MIT (Expat)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\nThere is NO WARRANTY"), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 0);
@@ -48,13 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "Usage: travix-datagram decode [--json] [--changes] [--strict] [--csv COLUMN]"},
         HelpCase{"Encode",
                  {"encode", "CHOPCONF", "--help"},
-                 "Usage: travix-datagram encode [--register-file [--rsense OHMS]] [--from HEX]"},
+                 "Usage: travix-datagram encode [--register-file] [--rsense OHMS]"},
         HelpCase{"Header",
                  {"header", "--help"},
                  "Usage: travix-datagram header [--prefix NAME] [--strict] [--csv COLUMN]"},
         HelpCase{"Current",
                  {"current", "--help"},
-                 "Usage: travix-datagram current --rsense OHMS (--cs N --vsense 310|165"}),
+                 "Usage: travix-datagram current --rsense OHMS --cs N --vsense 310|165"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Help, EncodeListsEverySettingWithTheFormsCaptions) {
@@ -80,12 +82,24 @@ std::vector<std::string> everyHelpText() {
     return texts;
 }
 
+// A character of UTF-8 ("µ") takes one column, whatever its bytes.
 TEST(Help, EveryTextFitsA79ColumnTerminal) {
     for (const std::string& help : everyHelpText()) {
         for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
-             start = end + 1)
-            EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+             start = end + 1) {
+            const std::string line = help.substr(start, end - start);
+            const auto columns = std::count_if(line.begin(), line.end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+            EXPECT_LE(columns, 79) << line;
+        }
     }
+}
+
+// The text with its runs of white space as one space, as it reads however
+// it is wrapped.
+std::string squeezed(const std::string& text) {
+    return std::regex_replace(text, std::regex("\\s+"), " ");
 }
 
 // The texts take these numbers from the register model; a placeholder left
@@ -93,15 +107,22 @@ TEST(Help, EveryTextFitsA79ColumnTerminal) {
 TEST(Help, QuotesTheModelsLimitsAndRanges) {
     for (const std::string& help : everyHelpText())
         EXPECT_EQ(help.find('@'), std::string::npos) << help;
-    const std::string tool = runTool({"--help"}).out;
+    const std::string tool = squeezed(runTool({"--help"}).out);
     EXPECT_NE(tool.find("the 20-bit SPI datagrams"), std::string::npos);
-    EXPECT_NE(tool.find("current --rsense OHMS (--cs N --vsense 310|165 |"), std::string::npos);
-    const std::string current = runTool({"current", "--help"}).out;
-    EXPECT_NE(current.find("CS (0..31) and the sense range VSENSE (310 or\n165 mV)"),
+    EXPECT_NE(tool.find("current --rsense OHMS --cs N --vsense 310|165 "), std::string::npos);
+    const std::string current = squeezed(runTool({"current", "--help"}).out);
+    EXPECT_NE(current.find("the current scale CS (0..31) and the sense range VSENSE (310 or 165 "
+                           "mV)"),
               std::string::npos);
     EXPECT_NE(current.find("* (CS + 1) / 32,"), std::string::npos);
     EXPECT_NE(current.find("When even CS 0 at 165 mV gives"), std::string::npos);
-    EXPECT_NE(runTool({"decode", "--help"}).out.find("carries the note\n\"This can also be coil"),
+    EXPECT_NE(current.find(" --cs N The current scale CS, 0 to 31. "), std::string::npos);
+    const std::string decode = squeezed(runTool({"decode", "--help"}).out);
+    EXPECT_NE(decode.find("carries the note \"This can also be coil current data.\""),
+              std::string::npos);
+    EXPECT_NE(decode.find("The RDSEL (0 to 3)"), std::string::npos);
+    const std::string encode = squeezed(runTool({"encode", "--help"}).out);
+    EXPECT_NE(encode.find("REGISTER DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF (or SGSCONF), DRVCONF"),
               std::string::npos);
 }
 
