@@ -107,6 +107,9 @@ TEST(HostileFromFile, RegisterGivenTwiceCountsWithItsLastWord) {
 }
 
 TEST(UnreadableFromFile, FileWithoutReadPermissionIsAReadError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no POSIX read permission to take away";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file: read permission cannot be taken away";
     const fs::path path =
@@ -119,6 +122,7 @@ TEST(UnreadableFromFile, FileWithoutReadPermissionIsAReadError) {
     EXPECT_EQ(run.err,
               "travix-datagram: cannot read \"" + path.string() + "\": Permission denied\n");
     EXPECT_EQ(run.status, 4);
+#endif
 }
 
 } // namespace
