@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a bounded run of the fuzzers, the suite in the
-# default build, then the Debian package built, linted and run.
+# default build, the Debian package built, linted and run, then the Windows
+# build with its tests under wine and its zip.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/ensure-packages.sh"
@@ -25,3 +26,6 @@ ctest --preset default
 
 echo "== Debian package"
 scripts/package-test.sh
+
+echo "== Windows build, tests under wine, zip"
+scripts/test-windows.sh

@@ -141,7 +141,13 @@ int main(void) {
 }
 )";
 
-class CompiledHeader : public testing::TestWithParam<Compiler> {};
+class CompiledHeader : public testing::TestWithParam<Compiler> {
+  protected:
+    void SetUp() override {
+        if (!CompilersRun)
+            GTEST_SKIP() << CompilersMissing;
+    }
+};
 
 TEST_P(CompiledHeader, PrintsTheWordsOfTheInput) {
     const ToolRun header = runTool({"header"}, MixedInput);
@@ -171,7 +177,13 @@ int main(void) {
 }
 )";
 
-class TwoAxesHeaders : public testing::TestWithParam<Compiler> {};
+class TwoAxesHeaders : public testing::TestWithParam<Compiler> {
+  protected:
+    void SetUp() override {
+        if (!CompilersRun)
+            GTEST_SKIP() << CompilersMissing;
+    }
+};
 
 TEST_P(TwoAxesHeaders, CompileIntoOneProgramWithEachAxissWords) {
     const ToolRun x = runTool({"header", "--prefix", "X_AXIS"}, MixedInput);

@@ -3,6 +3,7 @@
 // printed, since a register file or header built from part of an input is a
 // wrong one.
 #include "tool_run.h"
+#include "windows_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,8 @@ class HostileFromFile : public testing::TestWithParam<HostileCase> {
 };
 
 TEST_P(HostileFromFile, NamesTheFileAndLineAndPrintsNothing) {
+    if (travix::test::OnWindows)
+        GTEST_SKIP() << travix::test::BackslashesDoubled;
     const ToolRun run = runTool({"encode", "--register-file", "--from-file", path.string()});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
@@ -107,6 +110,9 @@ TEST(HostileFromFile, RegisterGivenTwiceCountsWithItsLastWord) {
 }
 
 TEST(UnreadableFromFile, FileWithoutReadPermissionIsAReadError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no POSIX read permission to take away";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file: read permission cannot be taken away";
     const fs::path path =
@@ -119,6 +125,7 @@ TEST(UnreadableFromFile, FileWithoutReadPermissionIsAReadError) {
     EXPECT_EQ(run.err,
               "travix-datagram: cannot read \"" + path.string() + "\": Permission denied\n");
     EXPECT_EQ(run.status, 4);
+#endif
 }
 
 } // namespace

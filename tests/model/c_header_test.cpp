@@ -155,7 +155,13 @@ std::vector<HeaderCompileCase> headerCompileCases() {
     return cases;
 }
 
-class CompiledHeader : public testing::TestWithParam<HeaderCompileCase> {};
+class CompiledHeader : public testing::TestWithParam<HeaderCompileCase> {
+  protected:
+    void SetUp() override {
+        if (!CompilersRun)
+            GTEST_SKIP() << CompilersMissing;
+    }
+};
 
 TEST_P(CompiledHeader, PrintsTheWords) {
     const auto& [compiler, configuration] = GetParam();
@@ -279,7 +285,13 @@ int main(void) {
 }
 )";
 
-class TwoAxes : public testing::TestWithParam<Compiler> {};
+class TwoAxes : public testing::TestWithParam<Compiler> {
+  protected:
+    void SetUp() override {
+        if (!CompilersRun)
+            GTEST_SKIP() << CompilersMissing;
+    }
+};
 
 TEST_P(TwoAxes, CompileIntoOneProgramWithTheirOwnWords) {
     const Words x = InitialWords;

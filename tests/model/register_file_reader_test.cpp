@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+// windows.h first: psapi.h needs its types.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <array>
@@ -70,14 +76,35 @@ std::function<fs::path(const fs::path&)> text(std::string content) {
 
 // The resident memory high-water mark of the process, in kibibytes.
 long peakMemoryKiB() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
+}
+
+// A named pipe in the folder; none (an empty path) where the file system has
+// no named pipes.
+fs::path namedPipe([[maybe_unused]] const fs::path& folder) {
+#ifdef _WIN32
+    return {};
+#else
+    // Opening a pipe for reading waits for a writer for ever.
+    const fs::path path = folder / "pipe.travix";
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+#endif
 }
 
 TEST_P(HostileRegisterFile, IsRefusedWithAMessageNamingIt) {
     const HostileFile& row = GetParam();
     const fs::path path = row.make(folder);
+    if (path.empty())
+        GTEST_SKIP() << "Windows' file system holds no named pipes";
     const long memoryBefore = peakMemoryKiB();
     const RegisterFileRead read = readRegisterFile(path);
     EXPECT_EQ(refusalOf(read), path.string() + row.why);
@@ -129,20 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                         return folder / "motor.travix";
                     },
                     ": is a folder, not a register file"},
-        HostileFile{"NamedPipe",
-                    [](const fs::path& folder) {
-                        // Opening a pipe for reading waits for a writer for ever.
-                        const fs::path path = folder / "pipe.travix";
-                        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
-                        return path;
-                    },
-                    ": is not a regular file"},
+        HostileFile{"NamedPipe", namedPipe, ": is not a regular file"},
         HostileFile{"Missing", [](const fs::path& folder) { return folder / "gone.travix"; },
                     ": no such file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Permissions ---------------------------------------------------------
 
+#ifndef _WIN32
 // Reads the file in a child process without the rights of root, since root
 // reads every file whatever its permissions say. The child reports the
 // message through a pipe.
@@ -175,7 +196,12 @@ std::string refusalReadAsNobody(const fs::path& path) {
     return message;
 }
 
+#endif
+
 TEST_F(ReaderFolder, FileWithoutReadPermissionIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no POSIX read permission to take away";
+#else
     const fs::path path = writeFile(folder / "motor.travix", Good);
     // Another user must reach the file to be refused by its own permission.
     fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec);
@@ -184,6 +210,7 @@ TEST_F(ReaderFolder, FileWithoutReadPermissionIsRefused) {
     if (message == "(cannot drop the rights of root)")
         GTEST_SKIP() << "running as root without the right to become another user";
     EXPECT_EQ(message, path.string() + ": cannot be read: Permission denied");
+#endif
 }
 
 // ---- What reads ----------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include "support/file_text.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,12 +12,14 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
 using travix::test::contentOf;
 using travix::test::shellWord;
 
+#ifndef _WIN32
 namespace {
 
 // A fresh folder under the temporary directory, removed with everything in it
@@ -51,6 +55,7 @@ int run(const std::string& command, const fs::path& output) {
 }
 
 } // namespace
+#endif
 
 void PrintTo(const Compiler& compiler, std::ostream* out) {
     *out << compiler.name;
@@ -61,6 +66,12 @@ HeaderProgramRun compileAndRun(const Compiler& compiler, const std::string& head
     return compileAndRun(compiler, {{"travix_registers.h", header}}, sources);
 }
 
+#ifdef _WIN32
+HeaderProgramRun compileAndRun(const Compiler&, const std::vector<HeaderFile>&,
+                               const std::vector<ProgramSource>&) {
+    throw std::logic_error("the build machine's compilers do not run in a cross build's tests");
+}
+#else
 HeaderProgramRun compileAndRun(const Compiler& compiler, const std::vector<HeaderFile>& headers,
                                const std::vector<ProgramSource>& sources) {
     const ScratchFolder folder;
@@ -82,3 +93,4 @@ HeaderProgramRun compileAndRun(const Compiler& compiler, const std::vector<Heade
     const int status = run(shellWord(program), printed);
     return {true, status, contentOf(printed), command};
 }
+#endif

@@ -27,6 +27,12 @@ inline constexpr Compiler Cxx{"Cxx", TRAVIX_CXX_COMPILER,
                               "-Wall -Wextra -Werror -pedantic -finput-charset=ascii", ".cpp"};
 inline constexpr std::array Compilers{C99, Cxx11, Cxx};
 
+// A cross build names no compilers: its tests run on the target, where the
+// build machine's compilers do not, and the tests that need them skip there.
+inline constexpr bool CompilersRun = TRAVIX_C_COMPILER[0] != '\0';
+inline constexpr const char* CompilersMissing =
+    "a cross build's tests cannot run the build machine's cc and c++";
+
 // One translation unit of a program using the header; the compiler's suffix
 // completes its file name.
 struct ProgramSource {
@@ -50,6 +56,7 @@ struct HeaderFile {
 
 // Writes the headers and the sources into a scratch folder of its own,
 // compiles the sources into one program, runs it, and removes the folder.
+// Throws std::logic_error where the compilers do not run (CompilersRun).
 HeaderProgramRun compileAndRun(const Compiler& compiler, const std::vector<HeaderFile>& headers,
                                const std::vector<ProgramSource>& sources);
 
