@@ -14,6 +14,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 using namespace travix;
 namespace fs = std::filesystem;
@@ -77,6 +78,10 @@ long peakMemoryKiB() {
 
 TEST_P(HostileRegisterFile, IsRefusedWithAMessageNamingIt) {
     const HostileFile& row = GetParam();
+#ifdef __EMSCRIPTEN__
+    if (std::string_view(row.name) == "NamedPipe")
+        GTEST_SKIP() << "WebAssembly under node has no named pipes";
+#endif
     const fs::path path = row.make(folder);
     const long memoryBefore = peakMemoryKiB();
     const RegisterFileRead read = readRegisterFile(path);
@@ -176,6 +181,9 @@ std::string refusalReadAsNobody(const fs::path& path) {
 }
 
 TEST_F(ReaderFolder, FileWithoutReadPermissionIsRefused) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly under node has no other user to be refused a read";
+#endif
     const fs::path path = writeFile(folder / "motor.travix", Good);
     // Another user must reach the file to be refused by its own permission.
     fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec);
