@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 
 // Reads a register file from disk, refusing whatever is not one before it
@@ -30,5 +31,9 @@ using RegisterFileRead = std::variant<RegisterFile, RegisterFileRefusal>;
 // file is read with the limit as bound, so that one growing meanwhile is
 // refused too and never read whole.
 RegisterFileRead readRegisterFile(const std::filesystem::path& path);
+
+// The same for a file's whole text already read, named `name` in messages:
+// the size limit and parseRegisterFile's refusals (a page's picked file).
+RegisterFileRead registerFileFromText(std::string_view name, std::string_view text);
 
 } // namespace travix

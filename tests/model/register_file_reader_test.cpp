@@ -215,4 +215,25 @@ TEST_F(ReaderFolder, AFileAtTheLimitIsRead) {
     EXPECT_TRUE(std::holds_alternative<RegisterFile>(read)) << refusalOf(read);
 }
 
+// A text already read (a page's picked file) is refused as the file would be,
+// under the name it was given.
+TEST(RegisterFileFromText, RefusesAsTheReaderRefusesAFile) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string refusal;
+    } cases[] = {
+        {"a bad line", Good + "DRVCONF 080180\n",
+         "motor.travix, line 4: \"080180\" selects CHOPCONF, not DRVCONF"},
+        {"no word at all", "", "motor.travix: holds no register word and no RSENSE"},
+        {"above the size limit", Good + std::string(RegisterFileSizeLimit, '#'),
+         "motor.travix: is 1048631 bytes; a register file is at most 1048576 bytes (1 MiB)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusalOf(registerFileFromText("motor.travix", c.text)), c.refusal) << c.name;
+    const RegisterFileRead read = registerFileFromText("motor.travix", Good);
+    ASSERT_TRUE(std::holds_alternative<RegisterFile>(read)) << refusalOf(read);
+    EXPECT_EQ(std::get<RegisterFile>(read).word(RegisterId::ChopConf), 0x80180u);
+}
+
 } // namespace
