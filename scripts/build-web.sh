@@ -18,7 +18,7 @@ if [[ -z $form_table ]]; then
     form_table=$root/build/default/ui/form_table/travix_form_table
 fi
 build=build/web
-emcmake cmake -S web -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S web -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     "-DTRAVIX_FORM_TABLE=$form_table" >/dev/null
 cmake --build "$build" -j3 --target travix-configurator
 echo "Page: $build/travix-configurator.html ($(stat -c %s "$build/travix-configurator.html") bytes)"
