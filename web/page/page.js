@@ -227,16 +227,15 @@ const travixPage = (() => {
                 event.preventDefault();
             }
         });
-        // The window's page-switch keys, where focus is within the pages.
+        // The window's page-switch keys, where focus is within the pages and
+        // the browser leaves them to the page (a browser window keeps
+        // Ctrl+Tab, and Ctrl+PageUp/PageDown everywhere; the tabs' arrow keys
+        // serve there).
         container.addEventListener('keydown', (event) => {
             if (!event.ctrlKey || event.altKey || event.metaKey) return;
-            const focusOnTab = document.activeElement?.getAttribute('role') === 'tab';
-            let step = 0;
-            if (event.key === 'Tab') step = event.shiftKey ? -1 : 1;
-            else if (event.key === 'PageDown' && !event.shiftKey) step = 1;
-            else if (event.key === 'PageUp' && !event.shiftKey) step = -1;
-            if (step === 0) return;
-            stepPage(step, focusOnTab);
+            if (event.key !== 'Tab') return;
+            // The focus leaves the page being hidden for the tab of the page shown.
+            stepPage(event.shiftKey ? -1 : 1, true);
             event.preventDefault();
         });
     }
@@ -471,15 +470,21 @@ const travixPage = (() => {
     const openRegisterFile = () => picker.click();
 
     // The register display's menu, with the form's commands.
+    let closeOpenMenu = null;
     function showMenu(x, y, field) {
-        document.querySelector('[role=menu]')?.remove();
+        closeOpenMenu?.(false);
         const menu = document.createElement('ul');
         menu.setAttribute('role', 'menu');
         const returnFocus = document.activeElement;
-        const close = () => {
+        let open = true;
+        // Removing the menu moves the focus out of it, which closes it again.
+        const close = (giveFocusBack = true) => {
+            if (!open) return;
+            open = false;
             menu.remove();
-            if (returnFocus instanceof HTMLElement) returnFocus.focus();
+            if (giveFocusBack && returnFocus instanceof HTMLElement) returnFocus.focus();
         };
+        closeOpenMenu = close;
         const item = (name, run, enabled = true) => {
             const entry = document.createElement('li');
             entry.setAttribute('role', 'menuitem');
@@ -527,7 +532,7 @@ const travixPage = (() => {
             event.preventDefault();
         });
         menu.addEventListener('focusout', (event) => {
-            if (!menu.contains(event.relatedTarget)) menu.remove();
+            if (!menu.contains(event.relatedTarget)) close(false);
         });
         entries[0].focus();
     }
