@@ -10,6 +10,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 # Debian's emscripten finds its acorn only there with the machine's node.
 export NODE_PATH=/usr/share/nodejs
+# The flags of a native build (a package build's hardening) are no
+# WebAssembly's: the page's build sets its own.
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 
 form_table=${1:-}
 if [[ -z $form_table ]]; then
