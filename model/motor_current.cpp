@@ -1,5 +1,6 @@
 #include "model/motor_current.h"
 
+#include "model/float_chars.h"
 #include "model/register_words.h"
 
 #include <algorithm>
@@ -62,8 +63,8 @@ std::string exponentForm(std::string digits, int exponent) {
 // Text of a finite, non-negative value from its exact expansion.
 std::string exactMagnitudeText(double magnitude) {
     static thread_local char buffer[ExactBufferSize];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                         std::chars_format::fixed, ExactFractionDigits);
+    const auto [end, ec] =
+        fixedChars(buffer, buffer + sizeof buffer, magnitude, ExactFractionDigits);
     const std::string_view exact(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t point = exact.find('.');
     const std::string_view integerPart = exact.substr(0, point);

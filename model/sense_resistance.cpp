@@ -1,5 +1,7 @@
 #include "model/sense_resistance.h"
 
+#include "model/float_chars.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -9,7 +11,7 @@ namespace travix {
 std::optional<double> parseSenseResistance(std::string_view text) {
     double ohms = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, ohms);
+    const auto [stop, error] = doubleFromChars(text.data(), end, ohms);
     if (error != std::errc() || stop != end || !std::isfinite(ohms) || !(ohms >= 0))
         return std::nullopt;
     return ohms;
@@ -25,7 +27,7 @@ std::optional<std::string> senseResistanceOutsideRange(double ohms) {
 
 std::string senseResistanceText(double ohms) {
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, ohms);
+    const auto result = shortestChars(digits, digits + sizeof digits, ohms);
     return std::string(digits, result.ptr);
 }
 

@@ -112,6 +112,7 @@ expected=(
     usr/share/man/man1/travix-configurator.1.gz
     usr/share/man/man1/travix-datagram.1.gz
     usr/share/travix-configurator/adaptive-current.html
+    usr/share/travix-configurator/travix-configurator.html
     usr/share/applications/org.travix.Configurator.desktop
     usr/share/metainfo/org.travix.Configurator.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/org.travix.Configurator.svg

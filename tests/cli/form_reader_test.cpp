@@ -103,10 +103,10 @@ TEST(FormReader, ReadsAFormInTheEncodingItDeclares) {
              " <widget class=\"QComboBox\" name=\"Cb\">\n"
              "  <item><property name=\"text\"><string>0 - 3.2\xB5s</string></property></item>\n"
              " </widget>\n</ui>\n");
-    const auto* widgets = std::get_if<std::vector<FormWidget>>(&reading);
-    ASSERT_NE(widgets, nullptr) << std::get<FormError>(reading).message.toStdString();
-    ASSERT_EQ(widgets->size(), 1u);
-    EXPECT_EQ(widgets->front().items, QStringList{QStringLiteral("0 - 3.2\u00B5s")});
+    const auto* form = std::get_if<Form>(&reading);
+    ASSERT_NE(form, nullptr) << std::get<FormError>(reading).message.toStdString();
+    ASSERT_EQ(form->widgets.size(), 1u);
+    EXPECT_EQ(form->widgets.front().items, QStringList{QStringLiteral("0 - 3.2\u00B5s")});
 }
 
 } // namespace

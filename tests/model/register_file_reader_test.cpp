@@ -20,6 +20,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 using namespace travix;
 namespace fs = std::filesystem;
@@ -102,6 +103,10 @@ fs::path namedPipe([[maybe_unused]] const fs::path& folder) {
 
 TEST_P(HostileRegisterFile, IsRefusedWithAMessageNamingIt) {
     const HostileFile& row = GetParam();
+#ifdef __EMSCRIPTEN__
+    if (std::string_view(row.name) == "NamedPipe")
+        GTEST_SKIP() << "WebAssembly under node has no named pipes";
+#endif
     const fs::path path = row.make(folder);
     if (path.empty())
         GTEST_SKIP() << "Windows' file system holds no named pipes";
@@ -199,8 +204,10 @@ std::string refusalReadAsNobody(const fs::path& path) {
 #endif
 
 TEST_F(ReaderFolder, FileWithoutReadPermissionIsRefused) {
-#ifdef _WIN32
+#if defined(_WIN32)
     GTEST_SKIP() << "Windows has no POSIX read permission to take away";
+#elif defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "WebAssembly under node has no other user to be refused a read";
 #else
     const fs::path path = writeFile(folder / "motor.travix", Good);
     // Another user must reach the file to be refused by its own permission.
@@ -232,6 +239,27 @@ TEST_F(ReaderFolder, AFileAtTheLimitIsRead) {
     ASSERT_EQ(fs::file_size(path), RegisterFileSizeLimit);
     const RegisterFileRead read = readRegisterFile(path);
     EXPECT_TRUE(std::holds_alternative<RegisterFile>(read)) << refusalOf(read);
+}
+
+// A text already read (a page's picked file) is refused as the file would be,
+// under the name it was given.
+TEST(RegisterFileText, RefusesAsTheReaderRefusesAFile) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string refusal;
+    } cases[] = {
+        {"a bad line", Good + "DRVCONF 080180\n",
+         "motor.travix, line 4: \"080180\" selects CHOPCONF, not DRVCONF"},
+        {"no word at all", "", "motor.travix: holds no register word and no RSENSE"},
+        {"above the size limit", Good + std::string(RegisterFileSizeLimit, '#'),
+         "motor.travix: is 1048631 bytes; a register file is at most 1048576 bytes (1 MiB)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusalOf(readRegisterFileText("motor.travix", c.text)), c.refusal) << c.name;
+    const RegisterFileRead read = readRegisterFileText("motor.travix", Good);
+    ASSERT_TRUE(std::holds_alternative<RegisterFile>(read)) << refusalOf(read);
+    EXPECT_EQ(std::get<RegisterFile>(read).word(RegisterId::ChopConf), 0x80180u);
 }
 
 } // namespace

@@ -19,8 +19,10 @@ pageValues(travix::RegisterId id,
         values.push_back(std::clamp(0, layout.setting.minimum, layout.setting.maximum));
     for (const auto& [control, value] : overrides) {
         const auto layout = travix::registerLayout(id);
-        const auto it = std::find_if(layout.begin(), layout.end(),
-                                     [&](const auto& l) { return l.setting.control == control; });
+        const auto it =
+            std::find_if(layout.begin(), layout.end(), [&control = control](const auto& l) {
+                return l.setting.control == control;
+            });
         if (it == layout.end())
             throw std::invalid_argument("no such setting on this page");
         values[static_cast<std::size_t>(it - layout.begin())] = value;

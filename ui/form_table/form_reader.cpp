@@ -21,6 +21,17 @@ constexpr std::array<std::pair<QStringView, std::optional<int> FormWidget::*>, 4
     {u"maximum", &FormWidget::maximum},
 }};
 
+// The text properties the description holds, by the kind of their value.
+constexpr std::array<std::pair<QStringView, QString FormWidget::*>, 7> TextProperties{{
+    {u"text", &FormWidget::caption},
+    {u"title", &FormWidget::caption},
+    {u"windowTitle", &FormWidget::caption},
+    {u"accessibleName", &FormWidget::accessibleName},
+    {u"accessibleDescription", &FormWidget::accessibleDescription},
+    {u"placeholderText", &FormWidget::placeholderText},
+    {u"buddy", &FormWidget::buddy},
+}};
+
 // A form without an encoding declaration is UTF-8 unless a byte-order mark
 // says it is UTF-16 or UTF-32, which the reader then decodes itself.
 bool isUtf8(QStringView declared) {
@@ -45,6 +56,13 @@ std::optional<qint64> firstLineNotUtf8(const QByteArray& form) {
     }
     return std::nullopt;
 }
+
+// Where a widget lies: the named widget around it and the tab page.
+struct Place {
+    QString parent;
+    QString tabPage;
+    bool inTabWidget = false;
+};
 
 // Walks the form element by element. Every fault after the encoding check,
 // the XML reader's own and those of the form's content, goes through
@@ -73,44 +91,109 @@ class FormReader {
             xml_.readNext();
         if (xml_.hasError())
             return FormError{xml_.lineNumber(), xml_.errorString()};
-        return std::move(widgets_);
+        return std::move(read_);
     }
 
   private:
     // Inside an element that is no widget (a layout, its items, the form
-    // itself): the widgets anywhere below it.
-    void readContent() {
+    // itself): the widgets anywhere below it, the tab order and the actions.
+    void readContent(const Place& place = {}) {
         while (xml_.readNextStartElement()) {
             if (xml_.name() == u"widget")
-                readWidget();
+                readWidget(place);
+            else if (xml_.name() == u"tabstop")
+                read_.tabOrder.append(xml_.readElementText().trimmed());
+            else if (xml_.name() == u"action")
+                readAction();
             else
-                readContent();
+                readContent(place);
         }
     }
 
     // A widget's own properties and list entries are its direct children;
     // those of a layout or of a widget inside it are not.
-    void readWidget() {
+    void readWidget(const Place& place) {
         FormWidget widget;
         widget.name = attribute("name");
         widget.widgetClass = attribute("class");
+        widget.parent = place.parent;
+        widget.tabPage = place.tabPage;
         if (!widget.name.isEmpty() && !claimName(widget.name))
             return;
+        // A widget straight inside a tab widget is one of its pages.
+        Place inside = place;
+        if (!widget.name.isEmpty()) {
+            inside.parent = widget.name;
+            if (place.inTabWidget)
+                inside.tabPage = widget.name;
+        }
+        inside.inTabWidget = widget.widgetClass == u"QTabWidget";
         // The widget goes before the widgets inside it, as in the form.
-        const std::size_t place = widgets_.size();
+        const std::size_t at = read_.widgets.size();
         while (xml_.readNextStartElement()) {
             if (xml_.name() == u"property")
                 readProperty(widget);
+            else if (xml_.name() == u"attribute" && attribute("name") == u"title")
+                widget.caption = readString();
             else if (xml_.name() == u"item")
                 widget.items.append(readItemText());
             else if (xml_.name() == u"widget")
-                readWidget();
+                readWidget(inside);
+            else if (xml_.name() == u"action")
+                readAction();
             else
-                readContent();
+                readContent(inside);
         }
         if (!widget.name.isEmpty())
-            widgets_.insert(widgets_.begin() + static_cast<std::ptrdiff_t>(place),
-                            std::move(widget));
+            read_.widgets.insert(read_.widgets.begin() + static_cast<std::ptrdiff_t>(at),
+                                 std::move(widget));
+    }
+
+    void readAction() {
+        FormAction action{attribute("name"), {}, {}};
+        while (xml_.readNextStartElement()) {
+            const QString property = attribute("name");
+            if (xml_.name() == u"property" && property == u"text")
+                action.caption = readString();
+            else if (xml_.name() == u"property" && property == u"shortcut")
+                action.shortcut = readString();
+            else
+                xml_.skipCurrentElement();
+        }
+        read_.actions.push_back(std::move(action));
+    }
+
+    // The text of a property or attribute that holds a <string> or <cstring>.
+    QString readString() {
+        QString text;
+        if (xml_.readNextStartElement()) {
+            if (xml_.name() == u"string" || xml_.name() == u"cstring")
+                text = xml_.readElementText();
+            else
+                xml_.skipCurrentElement();
+        }
+        skipRest();
+        return text;
+    }
+
+    // A <rect> of <x>, <y>, <width> and <height>.
+    QRect readRect(const QString& widget) {
+        QRect rect;
+        while (xml_.readNextStartElement()) {
+            const QString part = xml_.name().toString();
+            const std::optional<int> number = readNumber(part, widget);
+            if (!number)
+                return {};
+            if (part == u"x")
+                rect.moveLeft(*number);
+            else if (part == u"y")
+                rect.moveTop(*number);
+            else if (part == u"width")
+                rect.setWidth(*number);
+            else if (part == u"height")
+                rect.setHeight(*number);
+        }
+        return rect;
     }
 
     // The table finds widgets by name, so a name must be unique.
@@ -133,14 +216,29 @@ class FormReader {
         const auto number =
             std::find_if(NumberProperties.begin(), NumberProperties.end(),
                          [&property](const auto& entry) { return entry.first == property; });
+        const auto text =
+            std::find_if(TextProperties.begin(), TextProperties.end(),
+                         [&property](const auto& entry) { return entry.first == property; });
         if (number != NumberProperties.end() && kind == u"number")
             widget.*(number->second) = readNumber(property, widget.name);
+        else if (text != TextProperties.end() && (kind == u"string" || kind == u"cstring"))
+            widget.*(text->second) = xml_.readElementText();
         else if (property == u"checked" && kind == u"bool")
             widget.checked = readBool(property, widget.name);
+        else if (property == u"enabled" && kind == u"bool")
+            widget.enabled = readBool(property, widget.name);
+        else if (property == u"geometry" && kind == u"rect")
+            widget.geometry = readRect(widget.name);
         else if (property == u"MinValue" && kind == u"double")
             widget.minValue = readDouble(property, widget.name);
         else if (property == u"MaxValue" && kind == u"double")
             widget.maxValue = readDouble(property, widget.name);
+        else if (property == u"Increment" && kind == u"double")
+            widget.increment = readDouble(property, widget.name);
+        else if (property == u"Value" && kind == u"double")
+            widget.doubleValue = readDouble(property, widget.name);
+        else if (property == u"MaxLength" && kind == u"number")
+            widget.maxLength = readNumber(property, widget.name);
         else
             xml_.skipCurrentElement();
         skipRest();
@@ -215,7 +313,7 @@ class FormReader {
 
     const QByteArray& form_;
     QXmlStreamReader xml_;
-    std::vector<FormWidget> widgets_;
+    Form read_;
     QHash<QString, qint64> lines_;
 };
 
