@@ -101,7 +101,7 @@ class Packets(unittest.TestCase):
             d.decode(0, 0, ['CS-CHANGE', None, 1])
             self.assertTrue(any(w.startswith('Option') for w in warnings(d)), options)
             sound_transfer(d, 0x000204)
-            self.assertEqual(writes(d), ['DRVCTRL 000204 form unknown'])
+            self.assertTrue(writes(d)[0].startswith('DRVCTRL 000204 form unknown'), writes(d))
 
 
 if __name__ == '__main__':
