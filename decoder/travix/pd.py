@@ -292,10 +292,9 @@ class Decoder(srd.Decoder):
         self.far = Chip('Far chip', '', '')
         self.told = set()
         self.pending = []
-        # Frames seen, and by length the frames of that length and the last
-        # of them: the capture's usual length is the commonest.
-        self.frames = 0
+        # The frames seen, by length, and the count of the commonest length.
         self.lengths = {}
+        self.commonest = 0
         # Whether the spi decoder's word values are first bit highest: its
         # bit order is one option for the whole session.
         self.values_in_order = None
@@ -448,15 +447,14 @@ class Decoder(srd.Decoder):
     def bits_lost(self, bits, count, word_size, end, cut_start):
         '''Why the spi decoder may have dropped the end of the frame, None
         if it cannot have: at word size 1 it drops no bit.'''
-        usual = None
+        # A length rarer so far than the capture's commonest is unusual; a
+        # frame cut at the start of the capture does not count.
+        unusual = False
         if not cut_start:
-            # The capture's usual length, before this frame counts.
-            if self.lengths:
-                usual = max(self.lengths, key=self.lengths.get)
-            self.frames += 1
-            seen = self.lengths.setdefault(count, [0, 0])
-            seen[0] += 1
-            seen[1] = self.frames
+            seen = self.lengths.get(count, 0)
+            unusual = seen < self.commonest
+            self.lengths[count] = seen + 1
+            self.commonest = max(self.commonest, seen + 1)
         if word_size == 1:
             return None
         # Another bit comes a clock period after the last: CS# released later
@@ -464,8 +462,9 @@ class Decoder(srd.Decoder):
         period = min(bits[i][1] - bits[i + 1][1] for i in range(count - 1))
         if end - bits[0][1] > period:
             return 'CS# rose more than a clock period after the last whole word'
-        if usual is not None and usual != count:
-            return 'a frame of %d bits where the others have %d' % (count, usual)
+        if unusual:
+            return 'a frame of %d bits where most have %d' % (
+                count, max(self.lengths, key=self.lengths.get))
         return None
 
     def note_frame(self, ss, es, mosi, frame, count, chain):

@@ -8,8 +8,8 @@ constexpr std::uint64_t UnitMask = (std::uint64_t{1} << Unit) - 1;
 
 } // namespace
 
-WideFrame chainFrame(std::uint32_t farDatagram, std::uint32_t nearDatagram,
-                     std::uint32_t farReply, std::uint32_t nearReply) {
+WideFrame chainFrame(std::uint32_t farDatagram, std::uint32_t nearDatagram, std::uint32_t farReply,
+                     std::uint32_t nearReply) {
     return {(farDatagram & UnitMask) << Unit | (nearDatagram & UnitMask),
             (farReply & UnitMask) << Unit | (nearReply & UnitMask), 2 * Unit};
 }

@@ -19,8 +19,8 @@ struct WideFrame {
     int bits;
 };
 
-WideFrame chainFrame(std::uint32_t farDatagram, std::uint32_t nearDatagram,
-                     std::uint32_t farReply, std::uint32_t nearReply);
+WideFrame chainFrame(std::uint32_t farDatagram, std::uint32_t nearDatagram, std::uint32_t farReply,
+                     std::uint32_t nearReply);
 
 // A capture of the frames on cs, clk, mosi and miso, timed as spiCapture's
 // default timing.
