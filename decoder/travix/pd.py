@@ -409,7 +409,8 @@ class Decoder(srd.Decoder):
                     'Use word size 4 (or 1): %s; the spi decoder drops a word left incomplete '
                     'at CS# release, so this frame of %d bits in words of %d may have lost its '
                     'end. Not decoded.' % (lost, count, word_size),
-                    'Use word size 4 (or 1)', 'Word size 4', '!'])
+                    'Use word size 4 (or 1): bits may be lost', 'Use word size 4 (or 1)',
+                    'Word size 4', '!'])
             else:
                 self.forget_state(ss, es, ['Frame of %d bits: a datagram has %d. Not decoded.'
                                            % (count, UNIT), 'Frame of %d bits' % count, '!'])
@@ -435,7 +436,7 @@ class Decoder(srd.Decoder):
                     'Use word size 1: %s, so the spi decoder may have dropped bits at its end '
                     '(a word left incomplete at CS# release) and the chip may keep other bits '
                     'than the last %d shown.' % (lost, UNIT),
-                    'Use word size 1: bits may be lost', 'Word size 1', '!'])
+                    'Use word size 1: bits may be lost', 'Use word size 1', 'Word size 1', '!'])
             elif not cut_start:
                 self.note_frame(ss, es, mosi, frame, count, chain)
         else:
