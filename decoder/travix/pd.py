@@ -401,6 +401,14 @@ class Decoder(srd.Decoder):
                     miso += word[2]
         bits = mosi or miso
         count = len(bits)
+        if word_size == 1 and count > 1:
+            # Each bit is a word of its own, which the spi decoder ends where
+            # it starts: a bit ends where the next starts, the last a period on.
+            for channel in (mosi, miso):
+                if channel:
+                    for i in range(count - 1, 0, -1):
+                        channel[i][2] = channel[i - 1][1]
+                    channel[0][2] = 2 * channel[0][1] - channel[1][1]
         cut_start = ss == self.capture_start
         lost = self.bits_lost(bits, count, word_size, es, cut_start)
         if count < UNIT:
