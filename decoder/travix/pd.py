@@ -113,15 +113,17 @@ def spans(pieces):
     # (top bit, bottom bit) of each piece: where its annotation starts and ends.
     return tuple((lsb + width - 1, lsb) for lsb, width, _ in pieces)
 
-def in_order(*texts):
-    '''The texts in the order given, each once: PulseView shows the first
-    that fits, so every annotation gives its full text, then NAME=value,
-    then the value, then the name.'''
-    unique = []
+def narrowing(*texts):
+    '''The texts in the order given, each shorter than the one before: a
+    text not shorter is left out. PulseView shows the widest text that fits
+    (the last one cut short when none does), so only texts of falling width
+    keep their order: a setting's full text, then NAME=value, then the
+    value, then the name only where it is shorter than the value.'''
+    kept = []
     for text in texts:
-        if text and text not in unique:
-            unique.append(text)
-    return unique
+        if text and (not kept or len(text) < len(kept[-1])):
+            kept.append(text)
+    return kept
 
 def field_entries(field, made, ann_class, label):
     # One (lsb, mask, annotation by bits, top bit, bottom bit) per piece; the
@@ -129,7 +131,7 @@ def field_entries(field, made, ann_class, label):
     name, pieces, texts = field
     key = (id(field), ann_class, label)
     if key not in made:
-        made[key] = by_bits(pieces, [[ann_class, in_order(
+        made[key] = by_bits(pieces, [[ann_class, narrowing(
             '%s: %s' % (label, text) if label else text, text, text.split('=', 1)[1], name)]
             for text in texts])
     lsb, mask, anns = made[key]
@@ -170,7 +172,7 @@ def flag_anns(flags):
     anns = []
     for name, bit, description in tables.FLAGS:
         if flags >> bit & 1:
-            anns.append((bit, [ANN_FLAG, in_order('%s flag: %s' % (name, description),
+            anns.append((bit, [ANN_FLAG, narrowing('%s flag: %s' % (name, description),
                                                   '%s flag' % name, name + '!')]))
     return tuple(anns)
 
@@ -194,7 +196,7 @@ def readouts():
     for caption, fields in tables.READOUTS:
         prepared.append((caption, tuple(
             (lsb, (1 << width) - 1, lsb + width - 1, lsb,
-             tuple([ANN_READOUT, in_order('%s=%d %s' % (name, code << value_lsb, description),
+             tuple([ANN_READOUT, narrowing('%s=%d %s' % (name, code << value_lsb, description),
                                           '%s=%d' % (name, code << value_lsb),
                                           str(code << value_lsb), name)]
                    for code in range(1 << width)))
@@ -521,9 +523,9 @@ class Decoder(srd.Decoder):
         raised = RAISED[flags]
         if raised:
             text = hex_word + raised
-            texts = in_order('%s %s' % (chip.reply, text), chip.prefix + text, hex_word, 'R')
+            texts = narrowing('%s %s' % (chip.reply, text), chip.prefix + text, hex_word, 'R')
         else:
-            texts = in_order('%s %s no flags' % (chip.reply, hex_word), chip.prefix + hex_word,
+            texts = narrowing('%s %s no flags' % (chip.reply, hex_word), chip.prefix + hex_word,
                              hex_word, 'R')
         ss = miso[first + TOP][1]
         put(ss, miso[first][2], out, [ANN_REPLY, texts])
@@ -556,16 +558,16 @@ class Decoder(srd.Decoder):
             put(ss, es, self.out_binary, [0, word.to_bytes(3, 'big')])
         selected = REGISTER_BY_SELECTOR[word >> SELECTOR_LSB]
         if selected is None:
-            put(ss, es, out, [ANN_WRITE, in_order('%s%06X selects no register'
+            put(ss, es, out, [ANN_WRITE, narrowing('%s%06X selects no register'
                                                   % (chip.prefix, word), '%06X' % word, '?')])
             return
         name, forms = REGISTERS[selected]
         head = '%s%s %06X' % (chip.prefix, name, word)
         if len(forms) == 1:
-            put(ss, es, out, [ANN_WRITE, in_order(head, name, name[0])])
+            put(ss, es, out, [ANN_WRITE, narrowing(head, name, name[0])])
             self.fields(mosi, first, word, forms[0].chooser)
         elif chip.sdoff is None:
-            put(ss, es, out, [ANN_WRITE, in_order(
+            put(ss, es, out, [ANN_WRITE, narrowing(
                 '%s form unknown: %s%s' % (head, ' or '.join(f.caption for f in forms),
                                            chip.form_hint),
                 head + ' form unknown', head, name, name[0])])
@@ -573,7 +575,7 @@ class Decoder(srd.Decoder):
                 self.fields(mosi, first, word, form.labelled)
         else:
             form = forms[chip.sdoff]
-            put(ss, es, out, [ANN_WRITE, in_order('%s %s' % (head, form.caption), head, name,
+            put(ss, es, out, [ANN_WRITE, narrowing('%s %s' % (head, form.caption), head, name,
                                                   name[0])])
             self.fields(mosi, first, word, form.chooser)
         if selected == CONVERSATION_REGISTER:

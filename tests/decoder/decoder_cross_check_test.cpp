@@ -250,9 +250,11 @@ void expectReply(const travix::DecodedReply& reply, const std::vector<Annotation
                     flagTexts.insert(match[1].str() + "=1");
             }
         } else {
-            // Full text, NAME=value, value, name: the second is NAME=value.
+            // Full text, then NAME=value; "Readout unknown" and "No readout" as they are.
             const std::vector<std::string>& texts = annotation.texts;
-            readout.push_back(texts.size() == 4 ? texts[1] : texts.at(0));
+            const bool none =
+                texts.at(0).starts_with("Readout unknown") || texts.at(0).starts_with("No readout");
+            readout.push_back(none ? texts.at(0) : texts.at(1));
         }
     }
     EXPECT_EQ(flagTexts, flags);

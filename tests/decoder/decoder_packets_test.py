@@ -139,20 +139,20 @@ class Texts(unittest.TestCase):
         self.assertEqual([text for text in flag_texts if '=' in text], [])
 
     def test_every_setting_and_readout_gives_name_and_value_then_value_then_name(self):
-        # Full text, NAME=value, the value, the name: zoomed out, every
-        # field shows its value before its name, however long either is.
+        # Full text, NAME=value, the value, the name, each narrower than the
+        # one before: PulseView shows the widest that fits, so zoomed out a
+        # field shows its value, and its name only where that is narrower.
         for ann_class in (pd.ANN_FIELD, pd.ANN_OTHER_READING, pd.ANN_READOUT):
             lists = annotation_texts(ann_class)
             self.assertTrue(lists, ann_class)
             for texts in lists:
+                lengths = [len(text) for text in texts]
+                self.assertEqual(lengths, sorted(set(lengths), reverse=True), texts)
                 pair = next(text for text in reversed(texts) if '=' in text)
-                name, value = pair.split(' ', 1)[0].split('=', 1) if ann_class == \
-                    pd.ANN_READOUT else pair.split('=', 1)
-                self.assertEqual(texts[-1], name, texts)
-                if value != name:
-                    self.assertEqual(texts[-2], value, texts)
-                self.assertLess(texts.index(pair), texts.index(value) if value in texts
-                                else len(texts), texts)
+                name, value = pair.split('=', 1)
+                at = texts.index(pair)
+                self.assertEqual(texts[at + 1:], [value, name] if len(name) < len(value)
+                                 else [value], texts)
 
     def test_a_lost_bit_warning_gives_its_action_first_then_shorter_texts(self):
         # (frame bits, word size, hold, warning's start, a write shown)
