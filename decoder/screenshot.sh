@@ -20,13 +20,14 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # A DRVCONF that turns the step/direction input off and selects the
-# microstep readout, a DRVCTRL then in its coil-current form and a CHOPCONF,
-# with flags raised in the replies: 24-bit frames in SPI mode 0.
-printf '%s\n' '0E0080 000C0' '03E1F0 80480' '080180 80405' |
+# microstep readout, a DRVCTRL then in its coil-current form, a CHOPCONF and a
+# SMARTEN whose CS# rose after 22 of its 24 clocks, with flags raised in the
+# replies: 24-bit frames in SPI mode 0.
+printf '%s\n' '0E0080 000C0' '03E1F0 80480' '080180 80405' '0A8202 00401 22' |
     "$build/tests/decoder/travix_spi_capture" --bits 24 >"$tmp/capture.vcd"
 
-# The spi decoder's rows are hidden but for its transfers; its word size 4
-# reads both frame sizes whole.
+# The spi decoder's rows are hidden but for its transfers; at word size 1 it
+# drops no bit of any frame.
 rows=""
 for row in 0 1 3 4 6; do
     rows+="decoder0\\row$row\\visible=false"$'\n'
@@ -42,7 +43,7 @@ decoder0\\id=spi
 decoder0\\options=1
 decoder0\\option0\\name=wordsize
 decoder0\\option0\\type=x
-decoder0\\option0\\value=@ByteArray(\\x4\\0\\0\\0\\0\\0\\0\\0)
+decoder0\\option0\\value=@ByteArray(\\x1\\0\\0\\0\\0\\0\\0\\0)
 $rows
 decoder1\\id=travix
 decoder1\\options=0
@@ -60,7 +61,7 @@ HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/home/run SIGROKDECODE_DIR=$build/sigrok-deco
     PYTHONDONTWRITEBYTECODE=1 xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   pulseview -c -i capture.vcd -I vcd >pulseview.log 2>&1 & p=$!
   w=$(xdotool search --sync --name " - PulseView" | head -1)
-  xdotool windowmove $w 0 0 windowsize $w 1600 480
+  xdotool windowmove $w 0 0 windowsize $w 1600 540
   sleep 5; xdotool windowfocus $w key f; sleep 3
   import -window $w shot.png
   kill $p; wait $p || true'

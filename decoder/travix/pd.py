@@ -24,6 +24,20 @@
 
 # The mechanism only: every layout, caption, flag and readout comes from the
 # generated module `tables`, written from the register model at build time.
+# The rules the tables cannot carry are kept here, each held to the model's
+# reading by a test:
+#  - which bits a chip keeps: the last 20 clocked in (after padding, or in a
+#    longer frame), in a frame of 40 bits or more the 20 before them for the
+#    far chip of a daisy chain, and its reply in the first 20 clocked out
+#    (the near chip's after the far chip's): decoder_cross_check_test, whose
+#    padded frames and chains are read against the model's conversation and
+#    the tool's decode --json;
+#  - both readings of a DRVCTRL while SDOFF is unknown, each labelled with
+#    its form's caption: decoder_cross_check_test, against the model's
+#    step/direction and coil-current readings;
+#  - when the spi decoder may have dropped bits (a word left incomplete at
+#    CS# release), a fact of the spi decoder and of no model:
+#    decoder_annotations_test's cut frames.
 #
 # A transfer's bits are kept as the spi decoder sends them, last bit first,
 # its words joined last word first: bit b of a datagram (0 its lowest, the
@@ -42,16 +56,18 @@ from . import tables
 
 # Frames of the chip: a 20-bit datagram alone, or after 4 bits of padding.
 FRAME_BITS = tables.FRAME_BITS
-# By (bits seen, word size): whether no frame of the chip is a few bits
-# longer, so that the spi decoder cannot have dropped the end of one.
-WHOLE_BY_LENGTH = {}
 # The datagram and the reply are as long: the last DATAGRAM_BITS bits clocked
 # in, the first DATAGRAM_BITS bits clocked out.
 UNIT = tables.DATAGRAM_BITS
 TOP = UNIT - 1
 DATAGRAM_MASK = (1 << UNIT) - 1
+# A frame this long or longer holds a datagram for a second chip of a daisy
+# chain: the chip next to MOSI passes on all but the last UNIT bits.
+CHAIN_BITS = 2 * UNIT
+PADDED_BITS = max(FRAME_BITS)
 
-ANN_WRITE, ANN_FIELD, ANN_REPLY, ANN_FLAG, ANN_READOUT, ANN_WARNING = range(6)
+(ANN_WRITE, ANN_FIELD, ANN_REPLY, ANN_FLAG, ANN_READOUT, ANN_WARNING, ANN_NOTE,
+ ANN_OTHER_READING) = range(8)
 
 UNKNOWN = 'unknown'
 
@@ -98,38 +114,53 @@ def spans(pieces):
     return tuple((lsb + width - 1, lsb) for lsb, width, _ in pieces)
 
 def narrowing(*texts):
-    '''The texts longest first, as PulseView takes the first that fits.'''
-    unique = []
+    '''The texts in the order given, each shorter than the one before: a
+    text not shorter is left out. PulseView shows the widest text that fits
+    (the last one cut short when none does), so only texts of falling width
+    keep their order: a setting's full text, then NAME=value, then the
+    value, then the name only where it is shorter than the value.'''
+    kept = []
     for text in texts:
-        if text not in unique:
-            unique.append(text)
-    return sorted(unique, key=len, reverse=True)
+        if text and (not kept or len(text) < len(kept[-1])):
+            kept.append(text)
+    return kept
 
-def field_entries(field, made):
+def field_entries(field, made, ann_class, label):
     # One (lsb, mask, annotation by bits, top bit, bottom bit) per piece; the
     # annotations of a field are made once for all the lists it is in.
     name, pieces, texts = field
-    key = id(field)
+    key = (id(field), ann_class, label)
     if key not in made:
-        made[key] = by_bits(pieces, [[ANN_FIELD, narrowing(text, name, text.split('=', 1)[1])]
-                                     for text in texts])
+        made[key] = by_bits(pieces, [[ann_class, narrowing(
+            '%s: %s' % (label, text) if label else text, text, text.split('=', 1)[1], name)]
+            for text in texts])
     lsb, mask, anns = made[key]
     return tuple((lsb, mask, anns, top, bottom) for top, bottom in spans(pieces))
 
+def chooser_of(form, made, ann_class, label):
+    _, chooser, lists = form
+    entries = tuple(sum((field_entries(f, made, ann_class, label) for f in fields), ())
+                    for fields in lists)
+    return by_bits(chooser, entries) if chooser else (0, 0, entries)
+
+# While SDOFF is unknown a register of two forms shows both readings, each in
+# a row of its own: the first form's with the settings, the other's below.
+READING_CLASSES = (ANN_FIELD, ANN_OTHER_READING)
+
 class Form:
     '''A form of a register: its caption and, by the word's bits, the
-    entries of its fields.'''
-    __slots__ = ('caption', 'chooser')
+    entries of its fields, plain and labelled with the caption.'''
+    __slots__ = ('caption', 'chooser', 'labelled')
 
-    def __init__(self, form, made):
-        caption, chooser, lists = form
-        self.caption = ' ' + caption if caption else ''
-        entries = tuple(sum((field_entries(f, made) for f in fields), ()) for fields in lists)
-        self.chooser = by_bits(chooser, entries) if chooser else (0, 0, entries)
+    def __init__(self, form, made, reading_class):
+        self.caption = form[0]
+        self.chooser = chooser_of(form, made, ANN_FIELD, '')
+        self.labelled = chooser_of(form, made, reading_class, self.caption)
 
 def prepared_registers():
     made = {}
-    return tuple((name, tuple(Form(form, made) for form in forms))
+    return tuple((name, tuple(Form(form, made, reading_class)
+                              for form, reading_class in zip(forms, READING_CLASSES)))
                  for name, forms in tables.REGISTERS)
 
 REGISTERS = prepared_registers()
@@ -137,11 +168,12 @@ REGISTERS = prepared_registers()
 def flag_anns(flags):
     # The annotations of the raised flags, each over its bit, by the reply's
     # flag bits: a clear flag puts nothing, which keeps a reply to a few puts.
+    # A flag never reads NAME=value: SG is also a readout's name.
     anns = []
     for name, bit, description in tables.FLAGS:
         if flags >> bit & 1:
-            anns.append((bit, [ANN_FLAG, narrowing('%s=1 %s' % (name, description),
-                                                   '%s=1' % name, name, '1')]))
+            anns.append((bit, [ANN_FLAG, narrowing('%s flag: %s' % (name, description),
+                                                  '%s flag' % name, name + '!')]))
     return tuple(anns)
 
 FLAG_BITS = max(bit for _, bit, _ in tables.FLAGS) + 1
@@ -164,17 +196,16 @@ def readouts():
     for caption, fields in tables.READOUTS:
         prepared.append((caption, tuple(
             (lsb, (1 << width) - 1, lsb + width - 1, lsb,
-             tuple([ANN_READOUT, narrowing('%s=%d' % (name, code << value_lsb), name,
-                                           str(code << value_lsb))]
+             tuple([ANN_READOUT, narrowing('%s=%d %s' % (name, code << value_lsb, description),
+                                          '%s=%d' % (name, code << value_lsb),
+                                          str(code << value_lsb), name)]
                    for code in range(1 << width)))
-            for name, lsb, width, value_lsb, _ in fields)))
+            for name, lsb, width, value_lsb, description in fields)))
     return tuple(prepared)
 
 READOUTS = readouts()
 # The readout's bits: from the lowest bit any readout uses to the top.
 READOUT_LSB = min(lsb for _, fields in tables.READOUTS for _, lsb, _, _, _ in fields)
-READOUT_UNKNOWN = [ANN_READOUT, ['Readout unknown: RDSEL is not known before a DRVCONF '
-                                 '(option rdsel)', 'Readout unknown', '?']]
 
 REGISTER_BY_SELECTOR = tables.REGISTER_BY_SELECTOR
 SELECTOR_LSB = tables.SELECTOR_LSB
@@ -190,6 +221,26 @@ def option_value(text, values):
     if text in tuple(str(v) for v in values):
         return int(text)
     raise ValueError(text)
+
+class Chip:
+    '''One chip of a daisy chain, as its transfers read: what its last
+    DRVCONF put in effect (None while unknown) and how its texts name it.'''
+    __slots__ = ('rdsel', 'sdoff', 'prefix', 'reply', 'readout_unknown', 'form_hint')
+
+    def __init__(self, name, rdsel_hint, sdoff_hint):
+        self.rdsel = self.sdoff = None
+        self.prefix = name + ' ' if name else ''
+        self.reply = name + ' reply' if name else 'Reply'
+        self.readout_unknown = [ANN_READOUT, [
+            'Readout unknown: %sRDSEL is not known before a DRVCONF%s'
+            % (self.prefix.lower(), rdsel_hint), 'Readout unknown', '?']]
+        self.form_hint = sdoff_hint
+
+    def known(self):
+        return self.rdsel is not None or self.sdoff is not None
+
+    def forget(self):
+        self.rdsel = self.sdoff = None
 
 class Decoder(srd.Decoder):
     api_version = 3
@@ -214,16 +265,19 @@ class Decoder(srd.Decoder):
         ('flag', 'Status flag of a reply'),
         ('readout', 'Readout of a reply'),
         ('warning', 'Warning'),
+        ('note', 'Note on a frame'),
+        ('other-reading', 'Setting of a DRVCTRL in its other form, while SDOFF is unknown'),
     )
     annotation_rows = (
         ('writes', 'Writes', (ANN_WRITE,)),
         ('fields', 'Fields', (ANN_FIELD,)),
+        ('other-readings', 'Other form', (ANN_OTHER_READING,)),
         ('replies', 'Replies', (ANN_REPLY,)),
         ('reply-fields', 'Reply fields', (ANN_FLAG, ANN_READOUT)),
-        ('warnings', 'Warnings', (ANN_WARNING,)),
+        ('warnings', 'Warnings and notes', (ANN_WARNING, ANN_NOTE)),
     )
     binary = (
-        ('datagram', 'MOSI datagrams, 3 bytes each, big-endian'),
+        ('datagram', 'MOSI datagrams of the chip next to MOSI, 3 bytes each, big-endian'),
     )
 
     def __init__(self):
@@ -234,10 +288,15 @@ class Decoder(srd.Decoder):
         self.words = []
         self.no_cs = False
         self.capture_start = None
-        self.rdsel = None
-        self.sdoff = None
+        # The chip next to MOSI, which the options are about, and the far chip
+        # of a daisy chain, known only from frames long enough for both.
+        self.near = Chip('', ' (option rdsel)', ' (option sdoff)')
+        self.far = Chip('Far chip', '', '')
         self.told = set()
         self.pending = []
+        # The frames seen, by length, and the count of the commonest length.
+        self.lengths = {}
+        self.commonest = 0
         # Whether the spi decoder's word values are first bit highest: its
         # bit order is one option for the whole session.
         self.values_in_order = None
@@ -246,10 +305,10 @@ class Decoder(srd.Decoder):
         self.out_ann = self.register(srd.OUTPUT_ANN)
         self.out_binary = self.register(srd.OUTPUT_BINARY)
         # An option's value is checked here: 0.5.3 checks its type only.
-        for key, values, attr in (('rdsel', RDSEL_VALUES, 'rdsel'), ('sdoff', (0, 1), 'sdoff')):
+        for key, values in (('rdsel', RDSEL_VALUES), ('sdoff', (0, 1))):
             text = self.options.get(key, UNKNOWN)
             try:
-                setattr(self, attr, option_value(text, values))
+                setattr(self.near, key, option_value(text, values))
             except Exception:
                 self.pending.append('Option %s=%s is not one of %s: taken as unknown.'
                                     % (key, text, ', '.join((UNKNOWN,) + tuple(map(str, values)))))
@@ -272,7 +331,8 @@ class Decoder(srd.Decoder):
                 self.handle(ss, es, data, ptype)
         except Exception as error:
             self.words = []
-            self.rdsel = self.sdoff = None
+            self.near.forget()
+            self.far.forget()
             try:
                 self.warn(ss, es, 'Decoder fault (%s: %s): this part is skipped; RDSEL and '
                           'SDOFF are unknown until a DRVCONF.' % (type(error).__name__, error))
@@ -293,20 +353,22 @@ class Decoder(srd.Decoder):
             else:
                 self.capture_start = ss
 
-    def warn(self, ss, es, text):
-        self.put(ss, es, self.out_ann, [ANN_WARNING, [text]])
+    def warn(self, ss, es, texts, ann_class=ANN_WARNING):
+        self.put(ss, es, self.out_ann, [ann_class, [texts] if isinstance(texts, str) else texts])
 
     def once(self, ss, es, key, text):
         if key not in self.told:
             self.told.add(key)
             self.warn(ss, es, text)
 
-    def forget_state(self, ss, es, why):
-        known = self.rdsel is not None or self.sdoff is not None
-        self.rdsel = self.sdoff = None
-        if known:
-            why += ' RDSEL and SDOFF are unknown until the next DRVCONF.'
-        self.warn(ss, es, why)
+    def forget_state(self, ss, es, texts):
+        if isinstance(texts, str):
+            texts = [texts]
+        if self.near.known() or self.far.known():
+            texts = [texts[0] + ' RDSEL and SDOFF are unknown until the next DRVCONF.'] + texts[1:]
+        self.near.forget()
+        self.far.forget()
+        self.warn(ss, es, texts)
 
     def transfer(self, ss, es, words, mosi_values=None, miso_values=None):
         if not words:
@@ -341,27 +403,101 @@ class Decoder(srd.Decoder):
                     miso += word[2]
         bits = mosi or miso
         count = len(bits)
+        if word_size == 1 and count > 1:
+            # Each bit is a word of its own, which the spi decoder ends where
+            # it starts: a bit ends where the next starts, the last a period on.
+            for channel in (mosi, miso):
+                if channel:
+                    for i in range(count - 1, 0, -1):
+                        channel[i][2] = channel[i - 1][1]
+                    channel[0][2] = 2 * channel[0][1] - channel[1][1]
         cut_start = ss == self.capture_start
-        whole = (not cut_start and WHOLE_BY_LENGTH.get((count, word_size))
-                 or self.whole(bits, count, word_size, es, cut_start))
-        if count >= UNIT:
-            if cut_start:
-                self.warn(ss, es, 'Transfer under way when the capture starts: its reply is '
-                          'not decoded.')
-            elif have_miso:
-                self.reply(miso, self.frame(miso, words, miso_values, 2, word_size))
-        if not whole:
-            self.forget_state(ss, es, 'Frame of %d bits in words of %d: the spi decoder drops '
-                              'a word left incomplete at CS# release, so the frame may be '
-                              'longer; its datagram is not decoded. Use word size 4 (or 1).'
-                              % (count, word_size))
-        elif count < UNIT:
-            self.forget_state(ss, es, 'Frame of %d bits: a datagram has %d. Not decoded.'
-                              % (count, UNIT))
-        elif not have_mosi:
-            self.rdsel = self.sdoff = None
+        lost = self.bits_lost(bits, count, word_size, es, cut_start)
+        if count < UNIT:
+            if lost:
+                self.forget_state(ss, es, [
+                    'Use word size 4 (or 1): %s; the spi decoder drops a word left incomplete '
+                    'at CS# release, so this frame of %d bits in words of %d may have lost its '
+                    'end. Not decoded.' % (lost, count, word_size),
+                    'Use word size 4 (or 1): bits may be lost', 'Use word size 4 (or 1)',
+                    'Word size 4', '!'])
+            else:
+                self.forget_state(ss, es, ['Frame of %d bits: a datagram has %d. Not decoded.'
+                                           % (count, UNIT), 'Frame of %d bits' % count, '!'])
+            return
+        chain = count >= CHAIN_BITS and not lost and not cut_start
+        if cut_start:
+            self.warn(ss, es, 'Transfer under way when the capture starts: its reply is '
+                      'not decoded.')
+        elif have_miso:
+            frame = self.frame(miso, words, miso_values, 2, word_size)
+            if chain:
+                self.reply(miso, frame, count - UNIT, self.far)
+                self.reply(miso, frame, count - CHAIN_BITS, self.near)
+            else:
+                self.reply(miso, frame, count - UNIT, self.near)
+        if have_mosi:
+            frame = self.frame(mosi, words, mosi_values, 1, word_size)
+            if chain:
+                self.write(mosi, frame, UNIT, self.far, False)
+            self.write(mosi, frame, 0, self.near, not lost)
+            if lost:
+                self.forget_state(ss, es, [
+                    'Use word size 1: %s, so the spi decoder may have dropped bits at its end '
+                    '(a word left incomplete at CS# release) and the chip may keep other bits '
+                    'than the last %d shown.' % (lost, UNIT),
+                    'Use word size 1: bits may be lost', 'Use word size 1', 'Word size 1', '!'])
+            elif not cut_start:
+                self.note_frame(ss, es, mosi, frame, count, chain)
         else:
-            self.write(mosi, self.frame(mosi, words, mosi_values, 1, word_size))
+            # The write not captured may have been a DRVCONF.
+            self.near.forget()
+        if not chain:
+            self.far.forget()
+
+    def bits_lost(self, bits, count, word_size, end, cut_start):
+        '''Why the spi decoder may have dropped the end of the frame, None
+        if it cannot have: at word size 1 it drops no bit.'''
+        # A length rarer so far than the capture's commonest is unusual; a
+        # frame cut at the start of the capture does not count.
+        unusual = False
+        if not cut_start:
+            seen = self.lengths.get(count, 0)
+            unusual = seen < self.commonest
+            self.lengths[count] = seen + 1
+            self.commonest = max(self.commonest, seen + 1)
+        if word_size == 1:
+            return None
+        # Another bit comes a clock period after the last: CS# released later
+        # may have cut a word short.
+        period = min(bits[i][1] - bits[i + 1][1] for i in range(count - 1))
+        if end - bits[0][1] > period:
+            return 'CS# rose more than a clock period after the last whole word'
+        if unusual:
+            return 'a frame of %d bits where most have %d' % (
+                count, max(self.lengths, key=self.lengths.get))
+        return None
+
+    def note_frame(self, ss, es, mosi, frame, count, chain):
+        # A frame the chip takes whole, but for its padding or its length.
+        if count not in FRAME_BITS:
+            if chain:
+                why = ('the last %d bits are the datagram of the chip next to MOSI, the %d '
+                       'before them the far chip\'s (a daisy chain)' % (UNIT, UNIT))
+            else:
+                why = ('its last %d bits are the datagram the chip next to MOSI keeps (a daisy '
+                       'chain, or a frame cut short)' % UNIT)
+            self.warn(ss, es, ['Frame of %d bits: %s.' % (count, why), 'Frame of %d bits' % count,
+                               '%d bits' % count], ANN_NOTE)
+            return
+        padding = frame >> UNIT
+        if padding:
+            width = count - UNIT
+            self.warn(mosi[count - 1][1], mosi[UNIT][2], [
+                'Padding %0*X, not 0: the chip keeps the last %d bits, shown as the datagram.'
+                % ((width + 3) // 4, padding, UNIT), 'Padding %0*X, not 0' % ((width + 3) // 4,
+                                                                          padding),
+                'Padding', 'P'], ANN_NOTE)
 
     def frame(self, bits, words, values, index, word_size):
         '''The frame of one channel (bits, words[...][index]) as a number, its
@@ -376,84 +512,74 @@ class Decoder(srd.Decoder):
                 self.values_in_order = first_bit_highest(words, values, index)
         return value_of(bits)
 
-    @staticmethod
-    def whole(bits, count, word_size, end, cut_start):
-        '''Whether the frame ends with its last whole word.'''
-        if word_size == 1:
-            return True
-        # The frames the chip takes: none can have lost the end of a word.
-        if not cut_start:
-            key = (count, word_size)
-            whole = WHOLE_BY_LENGTH.get(key)
-            if whole is None:
-                whole = WHOLE_BY_LENGTH[key] = not any(
-                    count < n < count + word_size for n in FRAME_BITS)
-            if whole:
-                return True
-        # Or CS# was released before another clock edge could sample a bit.
-        period = min(bits[i][1] - bits[i + 1][1] for i in range(count - 1))
-        return end - bits[0][1] < period
-
-    def reply(self, miso, frame):
+    def reply(self, miso, frame, first, chip):
         # The reply's bit b is miso[first + b].
-        first = len(miso) - UNIT
         if first < 0:
             raise ValueError('%d MISO bits in a frame of more MOSI bits' % len(miso))
-        word = frame >> first
+        word = (frame >> first) & DATAGRAM_MASK
         put, out = self.put, self.out_ann
         flags = word & FLAG_MASK
         hex_word = '%06X' % word
         raised = RAISED[flags]
         if raised:
             text = hex_word + raised
-            texts = ['Reply ' + text, text, hex_word, 'R']
+            texts = narrowing('%s %s' % (chip.reply, text), chip.prefix + text, hex_word, 'R')
         else:
-            texts = ['Reply %s no flags' % hex_word, hex_word, 'R']
-        ss = miso[-1][1]
+            texts = narrowing('%s %s no flags' % (chip.reply, hex_word), chip.prefix + hex_word,
+                             hex_word, 'R')
+        ss = miso[first + TOP][1]
         put(ss, miso[first][2], out, [ANN_REPLY, texts])
         for bit, ann in FLAG_ANNS[flags]:
             at = miso[first + bit]
             put(at[1], at[2], out, ann)
-        if self.rdsel is None:
-            put(ss, miso[first + READOUT_LSB][2], out, READOUT_UNKNOWN)
+        if chip.rdsel is None:
+            put(ss, miso[first + READOUT_LSB][2], out, chip.readout_unknown)
             return
-        caption, fields = READOUTS[self.rdsel]
+        caption, fields = READOUTS[chip.rdsel]
         if not fields:
             put(ss, miso[first + READOUT_LSB][2], out, [ANN_READOUT, [
-                'No readout: RDSEL %d %s' % (self.rdsel, caption), 'No readout', '-']])
+                'No readout: RDSEL %d %s' % (chip.rdsel, caption), 'No readout', '-']])
         for lsb, mask, top, bottom, anns in fields:
             put(miso[first + top][1], miso[first + bottom][2], out, anns[(word >> lsb) & mask])
 
-    def write(self, mosi, frame):
-        # The datagram's bit b is mosi[b].
-        word = frame & DATAGRAM_MASK
+    def fields(self, mosi, first, word, chooser):
+        chooser_lsb, chooser_mask, entries = chooser
         put, out = self.put, self.out_ann
-        ss, es = mosi[TOP][1], mosi[0][2]
-        put(ss, es, self.out_binary, [0, word.to_bytes(3, 'big')])
+        for lsb, mask, anns, top, bottom in entries[(word >> chooser_lsb) & chooser_mask]:
+            put(mosi[first + top][1], mosi[first + bottom][2], out, anns[(word >> lsb) & mask])
+
+    def write(self, mosi, frame, first, chip, binary):
+        # The datagram's bit b is mosi[first + b]. Only a word the chip next
+        # to MOSI surely keeps goes to the binary output, which has no warnings.
+        word = (frame >> first) & DATAGRAM_MASK
+        put, out = self.put, self.out_ann
+        ss, es = mosi[first + TOP][1], mosi[first][2]
+        if binary:
+            put(ss, es, self.out_binary, [0, word.to_bytes(3, 'big')])
         selected = REGISTER_BY_SELECTOR[word >> SELECTOR_LSB]
         if selected is None:
-            put(ss, es, out, [ANN_WRITE, ['%06X selects no register' % word, '%06X' % word, '?']])
+            put(ss, es, out, [ANN_WRITE, narrowing('%s%06X selects no register'
+                                                  % (chip.prefix, word), '%06X' % word, '?')])
             return
         name, forms = REGISTERS[selected]
-        head = '%s %06X' % (name, word)
+        head = '%s%s %06X' % (chip.prefix, name, word)
         if len(forms) == 1:
-            form = forms[0]
-        elif self.sdoff is None:
-            put(ss, es, out, [ANN_WRITE, [head + ' form unknown', head, name, name[0]]])
-            self.warn(ss, es, '%s form unknown: SDOFF is not known before a DRVCONF, so the '
-                      'settings are not read (option sdoff).' % name)
-            return
+            put(ss, es, out, [ANN_WRITE, narrowing(head, name, name[0])])
+            self.fields(mosi, first, word, forms[0].chooser)
+        elif chip.sdoff is None:
+            put(ss, es, out, [ANN_WRITE, narrowing(
+                '%s form unknown: %s%s' % (head, ' or '.join(f.caption for f in forms),
+                                           chip.form_hint),
+                head + ' form unknown', head, name, name[0])])
+            for form in forms:
+                self.fields(mosi, first, word, form.labelled)
         else:
-            form = forms[self.sdoff]
-        if form.caption:
-            put(ss, es, out, [ANN_WRITE, [head + form.caption, head, name, name[0]]])
-        else:
-            put(ss, es, out, [ANN_WRITE, [head, name, name[0]]])
-        chooser_lsb, chooser_mask, entries = form.chooser
-        for lsb, mask, anns, top, bottom in entries[(word >> chooser_lsb) & chooser_mask]:
-            put(mosi[top][1], mosi[bottom][2], out, anns[(word >> lsb) & mask])
+            form = forms[chip.sdoff]
+            put(ss, es, out, [ANN_WRITE, narrowing('%s %s' % (head, form.caption), head, name,
+                                                  name[0])])
+            self.fields(mosi, first, word, form.chooser)
         if selected == CONVERSATION_REGISTER:
             lsb, mask, values = RDSEL_BY_BITS
-            self.rdsel = values[(word >> lsb) & mask]
+            chip.rdsel = values[(word >> lsb) & mask]
             lsb, mask, values = SDOFF_BY_BITS
-            self.sdoff = values[(word >> lsb) & mask]
+            chip.sdoff = values[(word >> lsb) & mask]

@@ -3,6 +3,7 @@
 // they could go upstream as they are. TRAVIX_UPDATE_EXPECTED=1 writes the
 // files anew from what the decoder prints, for review before a commit.
 #include "sigrok_decoder_run.h"
+#include "wide_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,56 @@ std::string captureStartingInATransfer() {
     return capture.text();
 }
 
+// The first `clocks` bits of a frame: CS# rose early, or glitched.
+SpiFrame cutAfter(SpiFrame frame, int clocks) {
+    const int dropped = frame.bits - clocks;
+    return {frame.mosi >> dropped, frame.miso >> dropped, clocks};
+}
+
+// 24-bit frames, three of them cut after 21, 22 and 23 clocks, and one of 20
+// bits whose CS# rose at once: the chip keeps the last 20 bits clocked in.
+std::string cutFramesCapture() {
+    const SpiFrame smarten = chipFrame(0x0A0002, 0x00000, 24);
+    const std::vector<SpiFrame> frames{
+        chipFrame(0x0E0010, 0x00000, 24), cutAfter(smarten, 21),
+        chipFrame(0x001F10, 0x00400, 24), cutAfter(smarten, 22),
+        chipFrame(0x0849F0, 0x00000, 24), cutAfter(smarten, 23),
+        chipFrame(0x0849F0, 0x00000, 24), chipFrame(0x00204, 0x00400, 20),
+        chipFrame(0x0849F0, 0x00000, 24)};
+    return spiCapture(frames, Mode0);
+}
+
+// Frames longer than the chip's, the bits before each datagram not 0: one
+// chip keeps the last 20 whatever came before.
+std::string longFramesCapture() {
+    std::vector<SpiFrame> frames;
+    const Transfer transfers[] = {
+        {0x0E0010, 0x000C0}, {0x0A8202, 0x00401}, {0x00204, 0x00400}, {0x0849F0, 0x00000}};
+    const int lengths[] = {21, 22, 23, 32};
+    for (int i = 0; i < 4; ++i) {
+        frames.push_back(chipFrame(transfers[i].datagram, transfers[i].reply, lengths[i]));
+        frames.back().mosi |= 0xFFFu << 20 & ((std::uint64_t{1} << lengths[i]) - 1);
+    }
+    return spiCapture(frames, Mode0);
+}
+
+// Two chips in a daisy chain, one 40-bit frame for both: the far chip sets
+// RDSEL 0 and SDOFF 1 while the near chip sets RDSEL 1, then each chip's
+// next reply and DRVCTRL read with its own.
+std::string daisyChainCapture() {
+    const WideFrame frames[] = {chainFrame(0x0E0080, 0x0E0010, 0x00000, 0x000C0),
+                                chainFrame(0x03E1F0, 0x00204, 0x80401, 0x00400)};
+    return wideCapture(frames, Mode0);
+}
+
+// 24-bit frames, the DRVCTRL's padding A, as a firmware that keeps a
+// register's 24-bit word with junk on top writes it.
+std::string paddingCapture() {
+    std::vector<SpiFrame> frames = framesOf({{0x0E0010, 0x00000}, {0x00204, 0x00400}}, 24);
+    frames.back().mosi |= 0xAu << 20;
+    return spiCapture(frames, Mode0);
+}
+
 class DecoderAnnotations : public testing::TestWithParam<AnnotationCase> {
   protected:
     void SetUp() override {
@@ -144,6 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
                        sessionCapture(20, Mode0, {.idle = 10, .hold = 12}), AllSignals,
                        ":wordsize=20", ""},
         AnnotationCase{"frames_of_20_bits_at_word_size_24", sessionCapture(20, Mode0), AllSignals,
+                       ":wordsize=24", ""},
+        // Frames cut short: where bits may be lost the word is shown with a
+        // warning; at word size 1 none is lost and the chip's 20 bits are shown.
+        AnnotationCase{"cut_frames_at_word_size_4", cutFramesCapture(), AllSignals, ":wordsize=4",
+                       ""},
+        AnnotationCase{"cut_frames_at_word_size_1", cutFramesCapture(), AllSignals, ":wordsize=1",
+                       ""},
+        // Frames longer than the chip's: the datagram of the chip next to
+        // MOSI, with a note; in 40 bits the far chip's too.
+        AnnotationCase{"frames_of_21_22_23_and_32_bits_at_word_size_1", longFramesCapture(),
+                       AllSignals, ":wordsize=1", ":sdoff=0"},
+        AnnotationCase{"daisy_chain_of_40_bits_at_word_size_1", daisyChainCapture(), AllSignals,
+                       ":wordsize=1", ""},
+        AnnotationCase{"padding_not_0_at_word_size_4", paddingCapture(), AllSignals, ":wordsize=4",
+                       ""},
+        AnnotationCase{"padding_not_0_at_word_size_24", paddingCapture(), AllSignals,
                        ":wordsize=24", ""},
         AnnotationCase{"frames_of_12_bits",
                        spiCapture(framesOf({{0x00204, 0x00000}, {0x0E0010, 0x0}}, 12), Mode0),

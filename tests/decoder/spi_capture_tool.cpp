@@ -1,7 +1,8 @@
 // travix_spi_capture: writes a VCD capture of SPI transfers to standard
 // output, for the decoder's screenshot and speed scripts.
 //   travix_spi_capture [--mode 0|3] [--bits N] < TRANSFERS
-//     one transfer a line: the datagram written and the chip's reply in hex
+//     one transfer a line: the datagram written and the chip's reply in hex,
+//     and optionally the clocks after which CS# rose early (a cut frame)
 //   travix_spi_capture [--mode 0|3] [--bits N] --random COUNT
 //     COUNT transfers of random datagrams and replies from a fixed seed
 #include "support/spi_capture.h"
@@ -55,12 +56,20 @@ int main(int argc, char** argv) {
             std::istringstream fields(line);
             std::uint32_t mosi = 0;
             std::uint32_t miso = 0;
-            if (!(fields >> std::hex >> mosi >> miso)) {
-                std::fprintf(stderr, "travix_spi_capture: not \"MOSI MISO\" in hex: %s\n",
+            int clocks = bits;
+            bool read = static_cast<bool>(fields >> std::hex >> mosi >> miso);
+            if (read && !(fields >> std::ws).eof())
+                read = (fields >> std::dec >> clocks) && (fields >> std::ws).eof();
+            if (!read || clocks < 1 || clocks > bits) {
+                std::fprintf(stderr,
+                             "travix_spi_capture: not \"MOSI MISO [CLOCKS]\" (hex, hex, 1 to "
+                             "the frame's bits): %s\n",
                              line.c_str());
                 return 1;
             }
-            frames.push_back(travix::test::chipFrame(mosi, miso, bits));
+            travix::test::SpiFrame frame = travix::test::chipFrame(mosi, miso, bits);
+            const int dropped = bits - clocks;
+            frames.push_back({frame.mosi >> dropped, frame.miso >> dropped, clocks});
         }
     }
     std::cout << travix::test::spiCapture(frames, mode);
