@@ -132,9 +132,10 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
         return ExitStatus::Success;
     }
     for (RegisterId id : AllRegisters) {
-        std::string name(registerInfo(id).name);
-        name.resize(std::max(name.size() + 1, NameColumn), ' ');
-        out << name << displayLine(values.word(id)) << '\n';
+        std::string line;
+        appendPadded(line, registerInfo(id).name, NameColumn - 1);
+        line += ' ';
+        out << line << displayLine(values.word(id)) << '\n';
     }
     return ExitStatus::Success;
 }

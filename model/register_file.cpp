@@ -3,6 +3,7 @@
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 #include "model/sense_resistance.h"
+#include "model/text_rules.h"
 
 #include <algorithm>
 #include <charconv>
@@ -103,12 +104,6 @@ std::string oneLine(std::string text) {
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return text;
-}
-
-void appendPadded(std::string& text, std::string_view value, std::size_t width) {
-    text += value;
-    if (value.size() < width)
-        text.append(width - value.size(), ' ');
 }
 
 } // namespace
