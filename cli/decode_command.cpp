@@ -1,5 +1,7 @@
 #include "cli/decode.h"
 
+#include "cli/input.h"
+#include "cli/messages.h"
 #include "cli/streams.h"
 #include "cli/tool.h"
 #include "model/capture_transfers.h"

@@ -1,6 +1,6 @@
 #include "cli/form_facts.h"
+#include "cli/messages.h"
 #include "cli/settings.h"
-#include "cli/streams.h"
 #include "cli/tool.h"
 #include "model/capture_transfers.h"
 #include "model/datagram_reader.h"

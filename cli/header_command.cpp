@@ -1,5 +1,6 @@
 #include "cli/form_facts.h"
-#include "cli/streams.h"
+#include "cli/input.h"
+#include "cli/messages.h"
 #include "cli/tool.h"
 #include "model/c_header.h"
 #include "model/capture_transfers.h"

@@ -1,6 +1,8 @@
 #include "cli/settings.h"
 
 #include "cli/form_facts.h"
+#include "cli/input.h"
+#include "cli/messages.h"
 #include "cli/streams.h"
 #include "model/capture_transfers.h"
 #include "model/datagram_reader.h"

@@ -1,16 +1,8 @@
 #pragma once
 
-#include "model/capture_transfers.h"
-#include "model/datagram_reader.h"
-#include "model/word_warnings.h"
-
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <iosfwd>
-#include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -18,19 +10,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-// The tool's streams and what it reads from them.
-//
 // Stream buffers straight on file descriptors, for the tool's standard
 // streams and the files it reads: large blocks, one system call per block,
 // and a failure thrown with its reason (ReadError, WriteError) instead of a
-// bare bad bit, so that the tool can say what went wrong and stop
-// (streams.cpp).
-//
-// The tool's side of the model's datagram reader: which reader a command's
-// options ask for, the inputs by name, and the messages and notes that name
-// the place of what they are about, the same for every command (input.cpp).
+// bare bad bit, so that the tool can say what went wrong and stop.
 namespace travix::cli {
 
 // A block of bytes left unwritten until used: a one-shot run writes one line
@@ -196,52 +180,5 @@ class OutputBuffer {
     std::size_t filled_ = 0;
     bool flushBeforeMessages_;
 };
-
-// The operand that names standard input.
-inline constexpr std::string_view StandardInputOperand = "-";
-// Standard input as messages name it: "standard input line 4: ...".
-inline constexpr std::string_view StandardInputName = "standard input";
-
-// The value of a --csv option: a column's header name or its number; a
-// UsageError for neither.
-CsvColumn csvColumnOption(std::string_view text);
-
-// The reader of a command's input lines: one column of CSV when --csv is
-// given, else every form of datagram line.
-DatagramReader inputReader(std::optional<std::string_view> csvOption);
-
-// A file's name as messages name it, in quotes.
-std::string fileSourceName(std::string_view path);
-
-// The lines of the input an operand or an --input names, a file or "-" for
-// standard input, each named after its input ("\"motor.travix\" line 2"),
-// through the one reader, with a capture's lines paired into transfers as
-// readTransfers hands them out; each input is paired on its own. A file that
-// cannot be read is a ReadError.
-template <typename Take>
-void readInputTransfers(std::string_view path, std::istream& in, DatagramReader& reader,
-                        Take&& take, std::function<void()> beforeWaiting = {}) {
-    if (path == StandardInputOperand) {
-        readTransfers(*in.rdbuf(), StandardInputName, reader, take, std::move(beforeWaiting));
-        return;
-    }
-    FdReadBuffer file{std::string(path)};
-    const std::string name = fileSourceName(path);
-    readTransfers(file, name, reader, take, std::move(beforeWaiting));
-}
-
-// "travix-datagram: standard input line 4: message".
-void reportAt(std::ostream& err, const InputPlace& place, std::string_view message);
-// "travix-datagram: argument 2: note: message".
-void noteAt(std::ostream& err, const InputPlace& place, std::string_view message);
-// The model's warnings on a word that a command prints or reads, each on
-// standard error: a note, or with `strict` an error that says --strict made
-// it one. `where` is the place's text ("standard input line 5") or empty;
-// `subject` names the word ("FFFFFFFF", "DRVCONF 0E0001").
-void reportWordWarnings(std::ostream& err, std::string_view where, std::string_view subject,
-                        const std::vector<WordWarning>& warnings, bool strict);
-
-// The note a datagram's reading carries, if any.
-void noteReading(std::ostream& err, const InputPlace& place, const LineDatagram& datagram);
 
 } // namespace travix::cli
