@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iosfwd>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <streambuf>
 #include <string>
-#include <string_view>
 #include <utility>
 
 // Stream buffers straight on file descriptors, for the tool's standard
 // streams and the files it reads: large blocks, one system call per block,
 // and a failure thrown with its reason (ReadError, WriteError) instead of a
-// bare bad bit, so that the tool can say what went wrong and stop.
+// bare bad bit, so that the tool can say what went wrong and stop. Standard
+// output has one block, its buffer's: whatever a command writes, in pieces
+// or whole records, goes out a block at a time.
 namespace travix::cli {
 
 // A block of bytes left unwritten until used: a one-shot run writes one line
@@ -48,9 +49,6 @@ class ByteBlock {
     std::size_t largest_;
 };
 
-// The size an output block starts at.
-inline constexpr std::size_t FirstOutputBlock = 4096;
-
 class FdReadBuffer : public std::streambuf {
   public:
     // Reads the descriptor, which stays open; `name` says what it is in
@@ -83,6 +81,9 @@ class FdReadBuffer : public std::streambuf {
 // where a reader may see both. What fstat cannot tell is taken as one file.
 bool messagesKeepOrder(int outputFd, int messagesFd);
 
+// The one buffer between a command's output and its descriptor: small
+// writes fill its block, which goes out in one system call when full, on a
+// flush, or when the input is about to keep the tool waiting.
 class FdWriteBuffer : public std::streambuf {
   public:
     // Writes to the descriptor, which stays open; `name` says what it is in
@@ -111,74 +112,12 @@ class FdWriteBuffer : public std::streambuf {
     bool orderedWithMessages_ = true;
 };
 
-// Collects a command's output and hands it to the stream in blocks, one
-// write per block however many lines it holds, which is what lets a stream
-// of a million datagrams go out at the speed of the pipe.
-class OutputBuffer {
-  public:
-    static constexpr std::size_t BlockSize = 65536;
-
-    explicit OutputBuffer(std::ostream& out)
-        : out_(out), bytes_(std::min(FirstOutputBlock, 2 * BlockSize), 2 * BlockSize),
-          flushBeforeMessages_(orderedWithMessages(out)) {}
-
-    void append(std::string_view text) {
-        if (text.size() > bytes_.size() - filled_) {
-            bytes_.growFor(filled_ + text.size(), filled_);
-            if (text.size() > bytes_.size() - filled_) {
-                writeBlock();
-                if (text.size() >= bytes_.size()) {
-                    write(text);
-                    return;
-                }
-            }
-        }
-        std::memcpy(bytes_.data() + filled_, text.data(), text.size());
-        filled_ += text.size();
-        if (filled_ >= BlockSize)
-            writeBlock();
-    }
-
-    // Everything so far onto the stream and the stream flushed: before a
-    // message on standard error, so that the two keep their order, and
-    // before the input may keep us waiting.
-    void flush() {
-        writeBlock();
-        out_.flush();
-    }
-
-    // Before a message on standard error: flushed where the two must keep
-    // their order; apart, the output keeps filling its block, so that a
-    // stream with a note on every other datagram still goes out in blocks.
-    void beforeMessage() {
-        if (flushBeforeMessages_)
-            flush();
-    }
-
-  private:
-    // Any stream but the program's own standard output (a test's string
-    // stream) keeps its order with the messages.
-    static bool orderedWithMessages(std::ostream& out) {
-        const auto* file = dynamic_cast<const FdWriteBuffer*>(out.rdbuf());
-        return !file || file->orderedWithMessages();
-    }
-
-    void writeBlock() {
-        // Emptied before the write: when it throws, the bytes are lost either
-        // way, and a later flush must not try them again.
-        const std::size_t filled = std::exchange(filled_, 0);
-        if (filled > 0)
-            write({bytes_.data(), filled});
-    }
-
-    void write(std::string_view bytes) {
-        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    std::ostream& out_;
-    ByteBlock bytes_;
-    std::size_t filled_ = 0;
-    bool flushBeforeMessages_;
-};
+// Whether what is written to `out` must be flushed before each message on
+// standard error, so that the two keep their order: for the program's
+// standard output as messagesKeepOrder found it, and for any other stream (a
+// test's string stream, which a test reads beside its messages) always.
+// Apart, the output keeps filling its block, so that a stream with a note on
+// every other datagram still goes out in blocks.
+bool keepsOrderWithMessages(const std::ostream& out);
 
 } // namespace travix::cli
