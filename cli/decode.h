@@ -72,16 +72,16 @@ class DecodeWriter {
     virtual void writeReply(const InputPlace& place, const DecodedReply& reply) = 0;
 };
 
+// A writer's record into the stream's buffer in one piece. A buffer that
+// takes less sets the stream's bad bit, which throws as any failed write of
+// the tool does.
+void writeWhole(std::ostream& out, std::string_view record);
+
 // For people: a heading with the datagram and its register, then one aligned
 // row per setting (field, control, value, code and, for a list, the caption
 // of its entry), blocks separated by a blank line. Errors are not repeated
 // in the stream.
 std::unique_ptr<DecodeWriter> textDecodeWriter(std::ostream& out);
-
-// A writer's record into the stream's buffer in one piece. A buffer that
-// takes less sets the stream's bad bit, which throws as any failed write of
-// the tool does.
-void writeWhole(std::ostream& out, std::string_view record);
 
 // For programs: one JSON object per line,
 //   {"line":1,"datagram":"080180","word":524672,"register":"CHOPCONF","settings":

@@ -506,6 +506,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Version_output", {"--version"}, false, 5, NoSpace}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stream buffer that takes nothing and says so without throwing, as the
+// standard's own buffers do (the base class's overflow refuses every byte):
+// each format's records still fail the command.
+class RefusingBuffer : public std::streambuf {};
+
+TEST(StreamFailure, OutputThatTakesNoBytesIsAWriteError) {
+    for (const char* format : {"--changes", "--json"}) {
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::istringstream in("8\n");
+        std::ostringstream err;
+        const std::vector<std::string_view> args{"decode", format};
+        EXPECT_EQ(travix::cli::runTool(args, in, out, err), 5) << format;
+        EXPECT_EQ(err.str(), "travix-datagram: cannot write to standard output\n") << format;
+    }
+}
+
 } // namespace
 
 namespace {
