@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cli/streams.h"
+#include "cli/input.h"
+#include "cli/messages.h"
 #include "cli/tool.h"
 #include "model/chip_words.h"
 

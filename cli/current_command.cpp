@@ -90,8 +90,8 @@ void writeWords(std::ostream& out, RegisterValues values, const CurrentSetting& 
     values.set("EditSGSConfCurrentScale", setting.currentScale);
     values.set("CbDrvConfVSense", setting.senseRange);
     for (RegisterId id : {RegisterId::SgcsConf, RegisterId::DrvConf}) {
-        std::string label = std::string(registerInfo(id).name) + ":";
-        label.resize(14, ' ');
+        std::string label;
+        appendPadded(label, std::string(registerInfo(id).name) + ":", 14);
         out << label << displayLine(values.word(id)) << '\n';
     }
 }

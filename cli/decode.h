@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cli/streams.h"
 #include "model/capture_transfers.h"
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"
@@ -9,17 +8,23 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // The decode command (decode_command.cpp) and how it prints what a datagram
-// holds, one writer per output format (decode_writers.cpp). A malformed
-// datagram is reported on standard error by the caller; the writer only puts
-// it into the stream where the format wants results to line up with the
-// input.
+// holds, one writer per output format (decode_text.cpp, decode_json.cpp). A
+// malformed datagram is reported on standard error by the caller; the writer
+// only puts it into the stream where the format wants results to line up
+// with the input. Each writer hands the stream one whole record (a block of
+// text, a JSON object) at a time.
 namespace travix::cli {
+
+// The bits of a datagram beyond those the chip reads, which both formats
+// show when set.
+inline constexpr std::uint32_t IgnoredBits = ~((std::uint32_t{1} << DatagramBits) - 1);
 
 // With --changes, how a chip's reply differs from its previous one: the flags
 // that rose and fell (bit masks of the reply's bits 7..0) and whether the
@@ -67,11 +72,16 @@ class DecodeWriter {
     virtual void writeReply(const InputPlace& place, const DecodedReply& reply) = 0;
 };
 
+// A writer's record into the stream's buffer in one piece. A buffer that
+// takes less sets the stream's bad bit, which throws as any failed write of
+// the tool does.
+void writeWhole(std::ostream& out, std::string_view record);
+
 // For people: a heading with the datagram and its register, then one aligned
 // row per setting (field, control, value, code and, for a list, the caption
 // of its entry), blocks separated by a blank line. Errors are not repeated
 // in the stream.
-std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out);
+std::unique_ptr<DecodeWriter> textDecodeWriter(std::ostream& out);
 
 // For programs: one JSON object per line,
 //   {"line":1,"datagram":"080180","word":524672,"register":"CHOPCONF","settings":
@@ -90,6 +100,6 @@ std::unique_ptr<DecodeWriter> textDecodeWriter(OutputBuffer& out);
 // With --changes a changed setting has "previous" after "value", and a change
 // of the bits no setting holds gives
 // "bitsOfNoSetting":{"value":"000080","previous":"000000"}.
-std::unique_ptr<DecodeWriter> jsonDecodeWriter(OutputBuffer& out);
+std::unique_ptr<DecodeWriter> jsonDecodeWriter(std::ostream& out);
 
 } // namespace travix::cli

@@ -1,9 +1,12 @@
 #include "cli/decode.h"
 
+#include "cli/input.h"
+#include "cli/messages.h"
 #include "cli/streams.h"
 #include "cli/tool.h"
 #include "model/capture_line.h"
 #include "model/capture_transfers.h"
+#include "model/coil_current.h"
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
@@ -57,8 +60,7 @@ class SettingChanges {
             }
             // A coil-current DRVCTRL leaves no bit unheld.
             const auto bitsOf = [](const DecodedRegister& d) {
-                return d.assignments.size() > 0 &&
-                               d.assignments[0].layout == coilCurrentLayout().data()
+                return d.assignments.size() > 0 && isCoilCurrentSetting(*d.assignments[0].layout)
                            ? 0
                            : bitsOfNoSetting(d.word);
             };
@@ -120,9 +122,10 @@ struct Chip {
 // not parse on standard error, in order with the output.
 class Decoding {
   public:
-    Decoding(DecodeWriter& writer, OutputBuffer& output, std::ostream& err, bool onlyChanges,
+    Decoding(DecodeWriter& writer, std::ostream& out, std::ostream& err, bool onlyChanges,
              ConversationOptions options, bool strict)
-        : writer_(writer), output_(output), err_(err), options_(options), strict_(strict) {
+        : writer_(writer), out_(out), err_(err), flushBeforeMessages_(keepsOrderWithMessages(out)),
+          options_(options), strict_(strict) {
         if (onlyChanges)
             changes_.emplace();
     }
@@ -131,7 +134,7 @@ class Decoding {
     void decode(const CaptureTransfer& transfer) {
         if (transfer.classlessWrite && !notedClassless_) [[unlikely]] {
             notedClassless_ = true;
-            output_.beforeMessage();
+            beforeMessage();
             noteAt(err_, transfer.place, ClasslessTransferNote);
         }
         Chip& chip = chipOf(transfer.instance);
@@ -182,7 +185,7 @@ class Decoding {
 
     void decode(const InputPlace& place, const LineDatagram& line) {
         if (line.datagram.note != ReadingNote::None) {
-            output_.beforeMessage();
+            beforeMessage();
             noteAt(err_, place, noteOf(line));
         }
         // decode cannot tell the form of a DRVCTRL word alone and notes that itself.
@@ -204,7 +207,7 @@ class Decoding {
             std::erase_if(warnings, shownInOutput);
         if (warnings.empty()) [[likely]]
             return true;
-        output_.beforeMessage();
+        beforeMessage();
         reportWordWarnings(err_, placeText(place), hexText(word), warnings, strict_);
         if (!strict_)
             return true;
@@ -216,7 +219,7 @@ class Decoding {
     void refuse(const InputPlace& place, std::string_view message) {
         allDecoded_ = false;
         writer_.writeError(place, message);
-        output_.beforeMessage();
+        beforeMessage();
         reportAt(err_, place, message);
     }
 
@@ -240,7 +243,7 @@ class Decoding {
                     take(place, std::get<LineReading>(reading));
             },
             [this] {
-                output_.flush();
+                out_.flush();
                 err_.flush();
             });
     }
@@ -248,6 +251,11 @@ class Decoding {
     bool allDecoded() const { return allDecoded_; }
 
   private:
+    void beforeMessage() {
+        if (flushBeforeMessages_)
+            out_.flush();
+    }
+
     Chip& chipOf(std::string_view instance) {
         for (Chip& chip : chips_)
             if (chip.instance == instance)
@@ -262,8 +270,9 @@ class Decoding {
     }
 
     DecodeWriter& writer_;
-    OutputBuffer& output_;
+    std::ostream& out_;
     std::ostream& err_;
+    bool flushBeforeMessages_;
     ConversationOptions options_;
     std::vector<Chip> chips_;
     std::optional<SettingChanges> changes_;
@@ -314,6 +323,12 @@ LineReading argumentReading(std::string_view operand) {
 
 } // namespace
 
+void writeWhole(std::ostream& out, std::string_view record) {
+    const auto size = static_cast<std::streamsize>(record.size());
+    if (out.rdbuf()->sputn(record.data(), size) != size)
+        out.setstate(std::ios::badbit);
+}
+
 ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
     const CommandLine commandLine(args, commandNamed("decode").options);
@@ -352,10 +367,9 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
         (!files.empty() || (operands.size() == 1 && operands.front() == StandardInputOperand)))
         throw UsageError("--reply decodes the HEX operands given, not standard input");
 
-    OutputBuffer output(out);
     const std::unique_ptr<DecodeWriter> writer =
-        commandLine.has("--json") ? jsonDecodeWriter(output) : textDecodeWriter(output);
-    Decoding decoding(*writer, output, err, commandLine.has("--changes"), options,
+        commandLine.has("--json") ? jsonDecodeWriter(out) : textDecodeWriter(out);
+    Decoding decoding(*writer, out, err, commandLine.has("--changes"), options,
                       commandLine.has("--strict"));
     // Each input is read on its own, so that each may start with its CSV header.
     for (std::string_view file : files) {
@@ -375,7 +389,6 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
             decoding.take(place, argumentReading(operands[i]));
         }
     }
-    output.flush();
     return decoding.allDecoded() ? ExitStatus::Success : ExitStatus::Failure;
 }
 

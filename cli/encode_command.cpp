@@ -1,7 +1,7 @@
 #include "cli/form_facts.h"
+#include "cli/messages.h"
 #include "cli/result_output.h"
 #include "cli/settings.h"
-#include "cli/streams.h"
 #include "cli/tool.h"
 #include "model/capture_transfers.h"
 #include "model/datagram_reader.h"
@@ -138,9 +138,10 @@ ExitStatus runEncode(std::span<const std::string_view> args, std::istream& in, s
     }
     std::string lines;
     for (RegisterId id : AllRegisters) {
-        std::string name(registerInfo(id).name);
-        name.resize(std::max(name.size() + 1, NameColumn), ' ');
-        lines += name + displayLine(values.word(id)) + '\n';
+        appendPadded(lines, registerInfo(id).name, NameColumn - 1);
+        lines += ' ';
+        lines += displayLine(values.word(id));
+        lines += '\n';
     }
     output.write(out, lines);
     return ExitStatus::Success;

@@ -1,5 +1,7 @@
 #include "cli/chip_input.h"
 #include "cli/form_facts.h"
+#include "cli/input.h"
+#include "cli/messages.h"
 #include "cli/result_output.h"
 #include "cli/streams.h"
 #include "cli/tool.h"

@@ -1,6 +1,6 @@
 #include "cli/result_output.h"
 
-#include "cli/streams.h"
+#include "cli/input.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,6 +2,8 @@
 
 #include "cli/chip_input.h"
 #include "cli/form_facts.h"
+#include "cli/input.h"
+#include "cli/messages.h"
 #include "cli/streams.h"
 #include "model/chip_words.h"
 #include "model/datagram_reader.h"

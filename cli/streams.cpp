@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <ostream>
 #include <utility>
 
 #ifdef _WIN32
@@ -30,6 +31,8 @@ namespace travix::cli {
 namespace {
 
 constexpr std::size_t ReadBlockSize = 65536;
+// The size an output block starts at.
+constexpr std::size_t FirstOutputBlock = 4096;
 
 std::string failure(std::string_view action, std::string_view name, int error) {
     return std::string(action) + " " + std::string(name) + ": " + std::strerror(error);
@@ -135,6 +138,11 @@ std::streamsize FdWriteBuffer::xsputn(const char* text, std::streamsize count) {
 int FdWriteBuffer::sync() {
     writePending();
     return 0;
+}
+
+bool keepsOrderWithMessages(const std::ostream& out) {
+    const auto* file = dynamic_cast<const FdWriteBuffer*>(out.rdbuf());
+    return !file || file->orderedWithMessages();
 }
 
 } // namespace travix::cli

@@ -1,36 +1,21 @@
 #pragma once
 
-#include "model/capture_transfers.h"
-#include "model/datagram_reader.h"
-#include "model/word_warnings.h"
-
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
-#include <functional>
 #include <iosfwd>
-#include <istream>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <streambuf>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
-// The tool's streams and what it reads from them.
-//
 // Stream buffers straight on file descriptors, for the tool's standard
 // streams and the files it reads: large blocks, one system call per block,
 // and a failure thrown with its reason (ReadError, WriteError) instead of a
-// bare bad bit, so that the tool can say what went wrong and stop
-// (streams.cpp).
-//
-// The tool's side of the model's datagram reader: which reader a command's
-// options ask for, the inputs by name, and the messages and notes that name
-// the place of what they are about, the same for every command (input.cpp).
+// bare bad bit, so that the tool can say what went wrong and stop. Standard
+// output has one block, its buffer's: whatever a command writes, in pieces
+// or whole records, goes out a block at a time.
 namespace travix::cli {
 
 // A block of bytes left unwritten until used: a one-shot run writes one line
@@ -64,9 +49,6 @@ class ByteBlock {
     std::size_t largest_;
 };
 
-// The size an output block starts at.
-inline constexpr std::size_t FirstOutputBlock = 4096;
-
 class FdReadBuffer : public std::streambuf {
   public:
     // Reads the descriptor, which stays open; `name` says what it is in
@@ -99,6 +81,9 @@ class FdReadBuffer : public std::streambuf {
 // where a reader may see both. What fstat cannot tell is taken as one file.
 bool messagesKeepOrder(int outputFd, int messagesFd);
 
+// The one buffer between a command's output and its descriptor: small
+// writes fill its block, which goes out in one system call when full, on a
+// flush, or when the input is about to keep the tool waiting.
 class FdWriteBuffer : public std::streambuf {
   public:
     // Writes to the descriptor, which stays open; `name` says what it is in
@@ -127,121 +112,12 @@ class FdWriteBuffer : public std::streambuf {
     bool orderedWithMessages_ = true;
 };
 
-// Collects a command's output and hands it to the stream in blocks, one
-// write per block however many lines it holds, which is what lets a stream
-// of a million datagrams go out at the speed of the pipe.
-class OutputBuffer {
-  public:
-    static constexpr std::size_t BlockSize = 65536;
-
-    explicit OutputBuffer(std::ostream& out)
-        : out_(out), bytes_(std::min(FirstOutputBlock, 2 * BlockSize), 2 * BlockSize),
-          flushBeforeMessages_(orderedWithMessages(out)) {}
-
-    void append(std::string_view text) {
-        if (text.size() > bytes_.size() - filled_) {
-            bytes_.growFor(filled_ + text.size(), filled_);
-            if (text.size() > bytes_.size() - filled_) {
-                writeBlock();
-                if (text.size() >= bytes_.size()) {
-                    write(text);
-                    return;
-                }
-            }
-        }
-        std::memcpy(bytes_.data() + filled_, text.data(), text.size());
-        filled_ += text.size();
-        if (filled_ >= BlockSize)
-            writeBlock();
-    }
-
-    // Everything so far onto the stream and the stream flushed: before a
-    // message on standard error, so that the two keep their order, and
-    // before the input may keep us waiting.
-    void flush() {
-        writeBlock();
-        out_.flush();
-    }
-
-    // Before a message on standard error: flushed where the two must keep
-    // their order; apart, the output keeps filling its block, so that a
-    // stream with a note on every other datagram still goes out in blocks.
-    void beforeMessage() {
-        if (flushBeforeMessages_)
-            flush();
-    }
-
-  private:
-    // Any stream but the program's own standard output (a test's string
-    // stream) keeps its order with the messages.
-    static bool orderedWithMessages(std::ostream& out) {
-        const auto* file = dynamic_cast<const FdWriteBuffer*>(out.rdbuf());
-        return !file || file->orderedWithMessages();
-    }
-
-    void writeBlock() {
-        // Emptied before the write: when it throws, the bytes are lost either
-        // way, and a later flush must not try them again.
-        const std::size_t filled = std::exchange(filled_, 0);
-        if (filled > 0)
-            write({bytes_.data(), filled});
-    }
-
-    void write(std::string_view bytes) {
-        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    std::ostream& out_;
-    ByteBlock bytes_;
-    std::size_t filled_ = 0;
-    bool flushBeforeMessages_;
-};
-
-// The operand that names standard input.
-inline constexpr std::string_view StandardInputOperand = "-";
-// Standard input as messages name it: "standard input line 4: ...".
-inline constexpr std::string_view StandardInputName = "standard input";
-
-// The value of a --csv option: a column's header name or its number; a
-// UsageError for neither.
-CsvColumn csvColumnOption(std::string_view text);
-
-// The reader of a command's input lines: one column of CSV when --csv is
-// given, else every form of datagram line.
-DatagramReader inputReader(std::optional<std::string_view> csvOption);
-
-// A file's name as messages name it, in quotes.
-std::string fileSourceName(std::string_view path);
-
-// The lines of the input an operand or an --input names, a file or "-" for
-// standard input, each named after its input ("\"motor.travix\" line 2"),
-// through the one reader, with a capture's lines paired into transfers as
-// readTransfers hands them out; each input is paired on its own. A file that
-// cannot be read is a ReadError.
-template <typename Take>
-void readInputTransfers(std::string_view path, std::istream& in, DatagramReader& reader,
-                        Take&& take, std::function<void()> beforeWaiting = {}) {
-    if (path == StandardInputOperand) {
-        readTransfers(*in.rdbuf(), StandardInputName, reader, take, std::move(beforeWaiting));
-        return;
-    }
-    FdReadBuffer file{std::string(path)};
-    const std::string name = fileSourceName(path);
-    readTransfers(file, name, reader, take, std::move(beforeWaiting));
-}
-
-// "travix-datagram: standard input line 4: message".
-void reportAt(std::ostream& err, const InputPlace& place, std::string_view message);
-// "travix-datagram: argument 2: note: message".
-void noteAt(std::ostream& err, const InputPlace& place, std::string_view message);
-// The model's warnings on a word that a command prints or reads, each on
-// standard error: a note, or with `strict` an error that says --strict made
-// it one. `where` is the place's text ("standard input line 5") or empty;
-// `subject` names the word ("FFFFFFFF", "DRVCONF 0E0001").
-void reportWordWarnings(std::ostream& err, std::string_view where, std::string_view subject,
-                        const std::vector<WordWarning>& warnings, bool strict);
-
-// The note a datagram's reading carries, if any.
-void noteReading(std::ostream& err, const InputPlace& place, const LineDatagram& datagram);
+// Whether what is written to `out` must be flushed before each message on
+// standard error, so that the two keep their order: for the program's
+// standard output as messagesKeepOrder found it, and for any other stream (a
+// test's string stream, which a test reads beside its messages) always.
+// Apart, the output keeps filling its block, so that a stream with a note on
+// every other datagram still goes out in blocks.
+bool keepsOrderWithMessages(const std::ostream& out);
 
 } // namespace travix::cli

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 
 namespace travix {
@@ -34,6 +35,12 @@ Assignments assignCoilCurrents(RegisterWord word) {
 }
 
 } // namespace
+
+bool isCoilCurrentSetting(const FieldLayout& layout) {
+    const std::span<const FieldLayout> form = coilCurrentLayout();
+    const std::less<const FieldLayout*> before;
+    return !before(&layout, form.data()) && before(&layout, form.data() + form.size());
+}
 
 CoilCurrentDatagram::CoilCurrentDatagram(RegisterWord word)
     : word(word), assignments(assignCoilCurrents(word)) {}

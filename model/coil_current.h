@@ -4,6 +4,7 @@
 #include "model/register_words.h"
 
 #include <span>
+#include <string_view>
 
 // DRVCTRL's coil-current form: while the last DRVCONF written has SDOFF set,
 // the step/direction input is off and a DRVCTRL datagram sets the two coils'
@@ -13,6 +14,14 @@ namespace travix {
 
 // The two forms of a DRVCTRL datagram.
 enum class DrvCtrlForm { StepDirection, CoilCurrent };
+
+// The form's name, as the tool and the protocol decoder print it.
+constexpr std::string_view drvCtrlFormName(DrvCtrlForm form) {
+    return form == DrvCtrlForm::CoilCurrent ? "coil current" : "step/direction";
+}
+
+// Whether the setting is one of coilCurrentLayout()'s.
+bool isCoilCurrentSetting(const FieldLayout& layout);
 
 // A DRVCTRL datagram read in its coil-current form.
 struct CoilCurrentDatagram {

@@ -4,6 +4,7 @@
 #include "model/datagram_reader.h"
 #include "model/input_lines.h"
 #include "model/sense_resistance.h"
+#include "model/text_rules.h"
 
 #include <algorithm>
 #include <charconv>
@@ -87,12 +88,6 @@ std::optional<RegisterFileError> firstNonTextLine(std::string_view text) {
 std::string oneLine(std::string text) {
     std::replace_if(text.begin(), text.end(), isLineEnd, ' ');
     return text;
-}
-
-void appendPadded(std::string& text, std::string_view value, std::size_t width) {
-    text += value;
-    if (value.size() < width)
-        text.append(width - value.size(), ' ');
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::string describeSettings(const DecodedRegister& decoded, const EntryCaptions
             text += *caption;
             text += '"';
         } else {
-            text += "(no entry)";
+            text += NoEntryText;
         }
     }
     return text;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A word's settings in one line, as the window shows them, for the comments
 // that register files and firmware headers carry.
@@ -15,8 +16,12 @@ namespace travix {
 // tool's table of the form); nullopt when the index names no entry.
 using EntryCaptions = std::function<std::optional<std::string>(const Setting& setting, int index)>;
 
+// What every client shows for a list's index that names no entry (MRES decodes
+// to -1..-7 for some words), in place of a caption.
+inline constexpr std::string_view NoEntryText = "(no entry)";
+
 // Every setting the word assigns, in page order, as FIELD=value: a list's
-// entry by its caption in double quotes, "(no entry)" for an index without
+// entry by its caption in double quotes, NoEntryText for an index without
 // one, a check as 0 or 1, a spin box's value as a signed number:
 //   TBL="16 clocks" CHM="standard" RNDTF=0 TOFF=0 HDEC="16 clocks" HEND=0 HSTR=1
 std::string describeSettings(const DecodedRegister& decoded, const EntryCaptions& captions);

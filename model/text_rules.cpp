@@ -105,4 +105,14 @@ std::string quoted(std::string_view text, std::size_t length) {
     return "\"" + result.text + "\"" + (result.cut ? cutNote(text) : std::string());
 }
 
+void appendPadded(std::string& line, std::string_view text, std::size_t width) {
+    line += text;
+    line.append(width - std::min(width, text.size()), ' ');
+}
+
+void appendRightAligned(std::string& line, std::string_view text, std::size_t width) {
+    line.append(width - std::min(width, text.size()), ' ');
+    line += text;
+}
+
 } // namespace travix

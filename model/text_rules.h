@@ -10,7 +10,7 @@
 // The rules for text that comes from outside (a typed datagram, a line of a
 // file or a capture, an argument) which every client reads the same way:
 // white space, comments, register names, and how such text is quoted back in
-// a message.
+// a message; and the columns of the tables that clients print.
 namespace travix {
 
 // ASCII white space: space, tab, line feed, vertical tab, form feed and
@@ -62,5 +62,16 @@ std::string escaped(std::string_view text, std::size_t length = MessageTextLengt
 
 // The escaped text in double quotes, the cut outside them: "0x12G".
 std::string quoted(std::string_view text, std::size_t length = MessageTextLength);
+
+// The columns of the tables the clients print. A text as wide as its column
+// or wider gets no space: where a column must be set apart whatever its
+// width, the caller adds one after a column one narrower.
+
+// The text, then spaces up to `width` characters, at the end of `line`.
+void appendPadded(std::string& line, std::string_view text, std::size_t width);
+
+// Spaces up to `width` characters, then the text, at the end of `line`: a
+// column of numbers.
+void appendRightAligned(std::string& line, std::string_view text, std::size_t width);
 
 } // namespace travix

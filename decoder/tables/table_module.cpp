@@ -2,9 +2,11 @@
 
 #include "decoder/tables/python_source.h"
 #include "model/capture_line.h"
+#include "model/coil_current.h"
 #include "model/datagram_decoding.h"
 #include "model/reply_layout.h"
 #include "model/setting_codes.h"
+#include "model/settings_description.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,11 +14,6 @@
 
 namespace travix::decoder_tables {
 namespace {
-
-// The names the decoder gives DRVCTRL's two forms, in SDOFF order: the form
-// index is the SDOFF value in effect.
-constexpr std::string_view StepDirectionForm = "step/direction";
-constexpr std::string_view CoilCurrentForm = "coil current";
 
 std::string number(int value) {
     return std::to_string(value);
@@ -47,7 +44,7 @@ std::string textsOf(const FieldLayout& layout, const EntryCaption& caption) {
         else if (const std::optional<std::string> entry = caption(setting, value))
             text += *entry;
         else
-            text += "(no entry)";
+            text += NoEntryText;
         texts.push_back(pyString(text));
     }
     return pyTuple(texts);
@@ -128,8 +125,11 @@ std::string registersSource(FieldTable& fields) {
         const std::string_view name = registerInfo(id).name;
         std::vector<std::string> forms;
         if (id == RegisterId::DrvCtrl) {
-            forms.push_back(formOf(fields, name, StepDirectionForm, registerLayout(id)));
-            forms.push_back(formOf(fields, name, CoilCurrentForm, coilCurrentLayout()));
+            // In SDOFF order: the form's index is the SDOFF value in effect.
+            forms.push_back(formOf(fields, name, drvCtrlFormName(DrvCtrlForm::StepDirection),
+                                   registerLayout(id)));
+            forms.push_back(formOf(fields, name, drvCtrlFormName(DrvCtrlForm::CoilCurrent),
+                                   coilCurrentLayout()));
         } else {
             forms.push_back(formOf(fields, name, "", registerLayout(id)));
         }

@@ -432,45 +432,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Counts the writes that reach it, as a pipe would see them.
-class CountingBuffer : public std::stringbuf {
-  public:
-    int writes = 0;
-
-  protected:
-    std::streamsize xsputn(const char* text, std::streamsize count) override {
-        ++writes;
-        inWrite_ = true;
-        const std::streamsize written = std::stringbuf::xsputn(text, count);
-        inWrite_ = false;
-        return written;
-    }
-    // A single character; the string buffer's own growth within a write is
-    // no write of its own.
-    int_type overflow(int_type c) override {
-        writes += inWrite_ ? 0 : 1;
-        return std::stringbuf::overflow(c);
-    }
-
-  private:
-    bool inWrite_ = false;
-};
-
-TEST(DecodeOutput, GoesOutInBlocksNotLineByLine) {
-    std::string input;
-    for (int i = 0; i < 4000; ++i)
-        input += "80180\n";
-    std::istringstream in(input);
-    CountingBuffer buffer;
-    std::ostream out(&buffer);
-    std::ostringstream err;
-    const std::vector<std::string_view> args{"decode"};
-    EXPECT_EQ(travix::cli::runTool(args, in, out, err), 0);
-    const std::size_t bytes = buffer.str().size();
-    EXPECT_EQ(bytes, 4000 * (Chopconf80180.size() + 1) - 1);
-    EXPECT_LE(buffer.writes, static_cast<int>(bytes / 65536) + 2);
-}
-
 // Standard output and standard error on one terminal: each message comes
 // after the output of the lines before it.
 TEST(DecodeOutput, MessagesKeepTheirPlaceAmongTheResults) {
@@ -550,6 +511,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Command_help_output", {"encode", "--help"}, false, 5, NoSpace},
         FailureCase{"Version_output", {"--version"}, false, 5, NoSpace}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stream buffer that takes nothing and says so without throwing, as the
+// standard's own buffers do (the base class's overflow refuses every byte):
+// each format's records still fail the command.
+class RefusingBuffer : public std::streambuf {};
+
+TEST(StreamFailure, OutputThatTakesNoBytesIsAWriteError) {
+    for (const char* format : {"--changes", "--json"}) {
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::istringstream in("8\n");
+        std::ostringstream err;
+        const std::vector<std::string_view> args{"decode", format};
+        EXPECT_EQ(travix::cli::runTool(args, in, out, err), 5) << format;
+        EXPECT_EQ(err.str(), "travix-datagram: cannot write to standard output\n") << format;
+    }
+}
 
 } // namespace
 

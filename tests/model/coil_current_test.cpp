@@ -71,6 +71,15 @@ TEST(CoilCurrentForm, ValuesOutsideTheirRangeStayInTheirOwnBits) {
     EXPECT_EQ(composeCoilCurrent(std::array{0, 0, 0, -1}), 0x000FFu);
 }
 
+// The coil-current form's settings are told from every register's.
+TEST(CoilCurrentForm, ItsSettingsAreToldFromEveryRegistersOwn) {
+    for (const FieldLayout& layout : coilCurrentLayout())
+        EXPECT_TRUE(isCoilCurrentSetting(layout)) << layout.setting.field;
+    for (RegisterId id : AllRegisters)
+        for (const FieldLayout& layout : registerLayout(id))
+            EXPECT_FALSE(isCoilCurrentSetting(layout)) << layout.setting.field;
+}
+
 TEST(CoilCurrentForm, ComposingWantsOneValuePerSetting) {
     EXPECT_THROW(composeCoilCurrent(std::array{0, 0, 0}), std::invalid_argument);
     EXPECT_THROW(composeCoilCurrent(std::array{0, 0, 0, 0, 0}), std::invalid_argument);
