@@ -159,12 +159,6 @@ std::string rendered(std::string_view text, std::size_t indent) {
     return out;
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string line(text);
-    line.resize(std::max(width, text.size() + 1), ' ');
-    return line;
-}
-
 // The values a setting takes, as words for wrapping: 0|1, a range, or the
 // entries' captions with their indexes.
 std::vector<std::string> valueWords(const Setting& setting) {
@@ -185,8 +179,12 @@ std::vector<std::string> valueWords(const Setting& setting) {
 
 // "    FIELD   CONTROL   VALUES", the values wrapped under each other.
 std::string settingLines(const Setting& setting) {
-    std::string text =
-        "    " + padded(setting.field, FieldColumn) + padded(setting.control, ControlColumn);
+    // Each column set apart by a space, however wide its text.
+    std::string text = "    ";
+    appendPadded(text, setting.field, FieldColumn - 1);
+    text += ' ';
+    appendPadded(text, setting.control, ControlColumn - 1);
+    text += ' ';
     const std::size_t valueIndent = text.size();
     std::size_t column = valueIndent;
     bool firstWord = true;
