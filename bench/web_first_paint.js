@@ -22,11 +22,14 @@ new MutationObserver((_, observer) => {
     requestAnimationFrame(() => requestAnimationFrame(() => { window.painted = performance.now(); }));
 }).observe(document.documentElement, { attributes: true });
 </script>`;
-const glue = html.lastIndexOf('<script');
-if (glue < 0 || !html.includes('base64,', glue)) throw new Error(`${pagePath}: no module script found`);
 const measured = html.replace('<head>', `<head>${probe}`);
-const floor = measured.slice(0, measured.lastIndexOf('<script')) +
-    "<script>document.documentElement.dataset.modelReady = '';</script>\n</body>\n</html>\n";
+// The module's script: emscripten's glue with the module inlined.
+const moduleAt = measured.indexOf('data:application/octet-stream;base64,');
+const glueStart = measured.lastIndexOf('<script', moduleAt);
+const glueEnd = measured.indexOf('</script>', moduleAt) + '</script>'.length;
+if (moduleAt < 0 || glueStart < 0 || glueEnd < glueStart) throw new Error(`${pagePath}: no module script found`);
+const floor = (measured.slice(0, glueStart) + measured.slice(glueEnd)).replace('</body>',
+    "<script>document.documentElement.dataset.modelReady = '';</script>\n</body>");
 
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'travix-bench-'));
 const files = { page: path.join(folder, 'page.html'), floor: path.join(folder, 'floor.html') };

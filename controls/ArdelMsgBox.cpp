@@ -29,8 +29,8 @@ struct ButtonKind {
 constexpr std::array<ButtonKind, 12> buttonKinds{{
     {"Yes", "&Yes", 6},
     {"No", "&No", 7},
-    {"OK", "&OK", 1},
-    {"Cancel", "&Cancel", 2},
+    {"OK", travix::OkButtonCaption.data(), 1},
+    {"Cancel", travix::CancelButtonCaption.data(), 2},
     {"Abort", "&Abort", 3},
     {"Retry", "&Retry", 4},
     {"Ignore", "&Ignore", 5},

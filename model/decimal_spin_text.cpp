@@ -1,5 +1,7 @@
 #include "model/decimal_spin_text.h"
 
+#include "model/float_chars.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -78,7 +80,7 @@ double decimalSpinValue(const std::string& text, double minimum) {
         number.remove_prefix(1);
     double value = 0;
     const char* end = number.data() + number.size();
-    const auto [stop, error] = std::from_chars(number.data(), end, value);
+    const auto [stop, error] = doubleFromChars(number.data(), end, value);
     return error == std::errc() && stop == end && std::isfinite(value) ? value : minimum;
 }
 
@@ -103,8 +105,8 @@ std::string decimalSpinText(double value, double minimum, double maximum) {
         return value > 0 ? "inf" : "-inf";
 
     std::array<char, 64> buffer{};
-    const auto scientific = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::scientific, SignificantDigits - 1);
+    const auto scientific =
+        scientificChars(buffer.data(), buffer.data() + buffer.size(), value, SignificantDigits - 1);
     const std::string_view digits(buffer.data(),
                                   static_cast<std::size_t>(scientific.ptr - buffer.data()));
     const std::size_t exponentMark = digits.find('e');
@@ -117,8 +119,8 @@ std::string decimalSpinText(double value, double minimum, double maximum) {
         // Below 1 the twelve decimals hold at most twelve significant digits,
         // so rounding at the twelfth decimal is the only rounding.
         std::array<char, 64> fixed{};
-        const auto end = std::to_chars(fixed.data(), fixed.data() + fixed.size(), value,
-                                       std::chars_format::fixed, FixedDecimals);
+        const auto end =
+            fixedChars(fixed.data(), fixed.data() + fixed.size(), value, FixedDecimals);
         text.assign(fixed.data(), end.ptr);
     } else {
         std::string mantissa;

@@ -224,6 +224,10 @@ std::to_chars_result fixedChars(char* first, char* last, double value, int preci
     return written(first, last, printed("%.*f", precision, value));
 }
 
+std::to_chars_result scientificChars(char* first, char* last, double value, int precision) {
+    return written(first, last, printed("%.*e", precision, value));
+}
+
 std::from_chars_result doubleFromChars(const char* first, const char* last, double& value) {
     const char* p = first;
     const bool negative = p != last && *p == '-';

@@ -17,6 +17,10 @@ std::to_chars_result shortestChars(char* first, char* last, double value);
 // As std::to_chars(first, last, value, std::chars_format::fixed, precision).
 std::to_chars_result fixedChars(char* first, char* last, double value, int precision);
 
+// As std::to_chars(first, last, value, std::chars_format::scientific,
+// precision).
+std::to_chars_result scientificChars(char* first, char* last, double value, int precision);
+
 // As std::from_chars(first, last, value) in the general format.
 std::from_chars_result doubleFromChars(const char* first, const char* last, double& value);
 
@@ -29,12 +33,16 @@ inline std::to_chars_result shortestChars(char* first, char* last, double value)
 inline std::to_chars_result fixedChars(char* first, char* last, double value, int precision) {
     return std::to_chars(first, last, value, std::chars_format::fixed, precision);
 }
+inline std::to_chars_result scientificChars(char* first, char* last, double value, int precision) {
+    return std::to_chars(first, last, value, std::chars_format::scientific, precision);
+}
 inline std::from_chars_result doubleFromChars(const char* first, const char* last, double& value) {
     return std::from_chars(first, last, value);
 }
 #else
 using own_float_chars::doubleFromChars;
 using own_float_chars::fixedChars;
+using own_float_chars::scientificChars;
 using own_float_chars::shortestChars;
 #endif
 

@@ -27,6 +27,11 @@ struct Message {
 
 Message message(MessageKind kind, std::string text, bool asks = false);
 
+// The captions of the message dialog's buttons, "&" before the letter that
+// presses the button with Alt.
+inline constexpr std::string_view OkButtonCaption = "&OK";
+inline constexpr std::string_view CancelButtonCaption = "&Cancel";
+
 // The decoder panel's message for a decoded text: "Something is wrong in the
 // input data." (Error) for a text that is no datagram, which then changes
 // nothing; CoilCurrentNote (Information) for a DRVCTRL word that may be the

@@ -5,6 +5,7 @@
 #include "desktop/ClipboardText.h"
 #include "model/c_header.h"
 #include "model/datagram_decoding.h"
+#include "model/file_names.h"
 #include "model/register_file_opening.h"
 #include "model/register_file_reader.h"
 #include "ui/MessageShown.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 
 using travix::RegisterId;
@@ -26,6 +28,14 @@ namespace {
 
 std::string shownPath(const QString& path) {
     return QDir::toNativeSeparators(path).toStdString();
+}
+
+QString fromModel(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString registerFileFilter() {
+    return QStringLiteral("Register files (*.%1)").arg(fromModel(travix::RegisterFileSuffix));
 }
 
 } // namespace
@@ -65,9 +75,8 @@ void TRegisterFileActions::copyAllDatagrams() {
 }
 
 void TRegisterFileActions::saveRegisterFile() {
-    const QString path =
-        askForPath(commands.saveRegisterFile, QFileDialog::AcceptSave,
-                   QStringLiteral("Register files (*.travix)"), QStringLiteral("travix"));
+    const QString path = askForPath(commands.saveRegisterFile, QFileDialog::AcceptSave,
+                                    registerFileFilter(), fromModel(travix::RegisterFileSuffix));
     if (path.isEmpty())
         return;
     const travix::RegisterFile file = shownConfiguration();
@@ -78,7 +87,7 @@ void TRegisterFileActions::saveRegisterFile() {
 void TRegisterFileActions::exportCHeader() {
     const QString path = askForPath(commands.exportCHeader, QFileDialog::AcceptSave,
                                     QStringLiteral("C headers (*.h)"), QStringLiteral("h"),
-                                    QStringLiteral("travix_registers.h"));
+                                    fromModel(travix::ProposedHeaderFileName));
     if (path.isEmpty())
         return;
     std::array<travix::RegisterWord, 5> words{};
@@ -88,9 +97,8 @@ void TRegisterFileActions::exportCHeader() {
 }
 
 void TRegisterFileActions::openRegisterFile() {
-    const QString path =
-        askForPath(commands.openRegisterFile, QFileDialog::AcceptOpen,
-                   QStringLiteral("Register files (*.travix)"), QStringLiteral("travix"));
+    const QString path = askForPath(commands.openRegisterFile, QFileDialog::AcceptOpen,
+                                    registerFileFilter(), fromModel(travix::RegisterFileSuffix));
     if (!path.isEmpty())
         openFile(path);
 }

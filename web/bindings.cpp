@@ -1,11 +1,17 @@
 #include "model/c_header.h"
 #include "model/datagram_decoding.h"
+#include "model/decimal_spin_text.h"
+#include "model/file_names.h"
+#include "model/hex_field.h"
+#include "model/integer_spin_text.h"
 #include "model/motor_current.h"
 #include "model/page_word.h"
+#include "model/register_display.h"
 #include "model/register_file.h"
+#include "model/register_file_opening.h"
 #include "model/register_file_reader.h"
 #include "model/register_words.h"
-#include "model/sense_resistance.h"
+#include "model/window_messages.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -15,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -64,17 +71,29 @@ val registers() {
     return all;
 }
 
+// The texts the page shows that are no register's: the message dialog's
+// buttons ("&" before the Alt letter) and the names of the files it offers.
+val pageTexts() {
+    val texts = val::object();
+    texts.set("ok", std::string(travix::OkButtonCaption));
+    texts.set("cancel", std::string(travix::CancelButtonCaption));
+    texts.set("registerFileName", std::string(travix::ProposedRegisterFileName));
+    texts.set("headerFileName", std::string(travix::ProposedHeaderFileName));
+    return texts;
+}
+
 std::uint32_t composeWord(int index, const val& values) {
     const std::vector<int> settings = emscripten::vecFromJSArray<int>(values);
     return travix::composeWord(registerAt(index), settings);
 }
 
-std::string hexText(std::uint32_t word) {
-    return travix::hexText(word);
-}
-
-std::string binaryText(std::uint32_t word) {
-    return travix::IntToBinStr(word, travix::DatagramBits);
+// {hex, binary}: the register display's two fields for a word.
+val displayTexts(std::uint32_t word) {
+    const travix::DisplayTexts texts = travix::displayTexts(word);
+    val shown = val::object();
+    shown.set("hex", texts.hex);
+    shown.set("binary", texts.binary);
+    return shown;
 }
 
 // Whether each setting of the page reaches its word, and so is enabled, with
@@ -93,9 +112,19 @@ val enabledSettings(int index, const val& values) {
     return enabled;
 }
 
-// {register, assignments: [[setting, value], ...], coilCurrentNote}: the
-// values as the page's controls take them, in the order the page applies
-// them; the note only where the word may be the coil-current form.
+// {caption, text, asks}; null for no message.
+val messageOf(const travix::Message& message) {
+    if (message.kind == travix::MessageKind::None)
+        return val::null();
+    val shown = val::object();
+    shown.set("caption", message.caption);
+    shown.set("text", message.text);
+    shown.set("asks", message.asks);
+    return shown;
+}
+
+// {register, word, assignments: [[setting, value], ...]}: the values as the
+// page's controls take them, in the order the page applies them.
 val loadedRegister(const travix::DecodedRegister& decoded) {
     const auto layout = travix::registerLayout(decoded.id);
     val assignments = val::array();
@@ -109,39 +138,41 @@ val loadedRegister(const travix::DecodedRegister& decoded) {
     loaded.set("register", static_cast<int>(decoded.id));
     loaded.set("word", decoded.word);
     loaded.set("assignments", assignments);
-    loaded.set("coilCurrentNote",
-               decoded.maybeCoilCurrent ? std::string(travix::CoilCurrentNote) : std::string());
     return loaded;
 }
 
-// {kind: "parseFailure" | "noRegister" | "register", ...loadedRegister}.
+// {message, loaded}: the decoder panel's message and, for a datagram of a
+// register, what goes onto its page (null otherwise). The message comes once
+// the settings are on the page, before the page composes its word.
 val decodeDatagram(const std::string& text) {
     const travix::DecodeResult result = travix::decodeDatagram(text);
-    if (std::holds_alternative<travix::ParseFailure>(result)) {
-        val failure = val::object();
-        failure.set("kind", std::string("parseFailure"));
-        return failure;
-    }
-    if (std::holds_alternative<travix::NoRegister>(result)) {
-        val none = val::object();
-        none.set("kind", std::string("noRegister"));
-        return none;
-    }
-    val loaded = loadedRegister(std::get<travix::DecodedRegister>(result));
-    loaded.set("kind", std::string("register"));
-    return loaded;
+    val decoded = val::object();
+    decoded.set("message", messageOf(travix::decoderPanelMessage(result)));
+    const auto* datagram = std::get_if<travix::DecodedRegister>(&result);
+    decoded.set("loaded", datagram ? loadedRegister(*datagram) : val::null());
+    return decoded;
 }
 
-// The RMS and peak texts for RSense's text, CS and the VSENSE entry's index.
-val currentTexts(const std::string& senseResistance, int currentScale, int senseRange) {
-    const std::optional<double> ohms = travix::parseSenseResistance(senseResistance);
+// The RMS and peak texts for RSense's value, CS and the VSENSE entry's index.
+val currentTexts(double senseResistance, int currentScale, int senseRange) {
     const travix::CurrentTexts texts =
-        ohms ? travix::currentTexts(*ohms, static_cast<std::uint32_t>(currentScale),
-                                    travix::senseVoltageOf(senseRange))
-             : travix::CurrentTexts{};
+        travix::currentTexts(senseResistance, static_cast<std::uint32_t>(currentScale),
+                             travix::senseVoltageOf(senseRange));
     val result = val::object();
     result.set("rms", texts.rms);
     result.set("peak", texts.peak);
+    return result;
+}
+
+// {taken, text, cursor}: the datagram field after `typed` is typed into it.
+val typeIntoHexField(const std::string& text, int selectionStart, int selectionEnd,
+                     const std::string& typed) {
+    const travix::HexFieldEdit edit =
+        travix::typeIntoHexField(text, selectionStart, selectionEnd, typed);
+    val result = val::object();
+    result.set("taken", edit.taken);
+    result.set("text", edit.text);
+    result.set("cursor", edit.cursor);
     return result;
 }
 
@@ -164,17 +195,17 @@ std::array<travix::RegisterWord, 5> wordsOf(const val& words) {
     return all;
 }
 
-// The five words, and RSense's text when it reads as a number, as a register
-// file: with the settings in comments when entries are given.
-std::string registerFileText(const val& words, const std::string& senseResistance,
-                             const val& entries) {
+// The five words as a register file, with RSense's value and the settings in
+// comments when entries are given; the words alone (the window's copy of all
+// datagrams) when they are null.
+std::string registerFileText(const val& words, double senseResistance, const val& entries) {
     travix::RegisterFile file;
     const auto all = wordsOf(words);
     for (std::size_t i = 0; i < all.size(); ++i)
         file.words[i] = all[i];
-    file.senseResistance = travix::parseSenseResistance(senseResistance);
     if (entries.isNull() || entries.isUndefined())
         return travix::registerFileText(file);
+    file.senseResistance = senseResistance;
     const travix::EntryCaptions captions = captionsOf(entries);
     return travix::registerFileText(file, &captions);
 }
@@ -183,37 +214,27 @@ std::string cHeaderText(const val& words, const val& entries) {
     return travix::cHeaderText(wordsOf(words), captionsOf(entries));
 }
 
-// A register file's bytes, checked whole before anything loads:
-// {refusal} or {registers: [loadedRegister...], senseResistance, rangeRefusal,
-// pageNotes: [...]}, the notes for words a page cannot show as they are.
-val openRegisterFile(const std::string& name, const val& bytes) {
+// A register file's bytes, checked whole against RSense's limits before
+// anything loads: {message, loads, registers: [loadedRegister...],
+// senseResistance (a number, or null when the file sets none)}.
+val openRegisterFile(const std::string& name, const val& bytes, double leastSenseResistance,
+                     double greatestSenseResistance) {
     const std::vector<std::uint8_t> data =
         emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
     const std::string text(data.begin(), data.end());
-    const travix::RegisterFileRead read = travix::readRegisterFileText(name, text);
+    const travix::RegisterFileOpening opening =
+        travix::registerFileOpening(name, travix::readRegisterFileText(name, text),
+                                    leastSenseResistance, greatestSenseResistance);
     val result = val::object();
-    if (const auto* refused = std::get_if<travix::RegisterFileRefusal>(&read)) {
-        result.set("refusal", refused->message);
-        return result;
-    }
-    const auto& file = std::get<travix::RegisterFile>(read);
+    result.set("message", messageOf(opening.message));
+    result.set("loads", opening.loads());
     val registers = val::array();
-    val notes = val::array();
-    for (const RegisterId id : travix::AllRegisters) {
-        if (!file.word(id))
-            continue;
-        const auto decoded = std::get<travix::DecodedRegister>(travix::decodeWord(*file.word(id)));
-        if (const std::optional<std::string> note = travix::pageWordNote(decoded))
-            notes.call<void>("push", *note);
-        registers.call<void>("push", loadedRegister(decoded));
-    }
+    for (const travix::RegisterWord word : opening.words)
+        registers.call<void>(
+            "push", loadedRegister(std::get<travix::DecodedRegister>(travix::decodeWord(word))));
     result.set("registers", registers);
-    result.set("pageNotes", notes);
-    if (file.senseResistance) {
-        result.set("senseResistance", travix::senseResistanceText(*file.senseResistance));
-        if (const auto outside = travix::senseResistanceOutsideRange(*file.senseResistance))
-            result.set("rangeRefusal", name + ": " + *outside);
-    }
+    result.set("senseResistance",
+               opening.setsSenseResistance ? val(opening.senseResistance) : val::null());
     return result;
 }
 
@@ -221,12 +242,22 @@ val openRegisterFile(const std::string& name, const val& bytes) {
 
 EMSCRIPTEN_BINDINGS(travix) {
     emscripten::function("registers", &registers);
+    emscripten::function("pageTexts", &pageTexts);
     emscripten::function("composeWord", &composeWord);
-    emscripten::function("hexText", &hexText);
-    emscripten::function("binaryText", &binaryText);
+    emscripten::function("displayTexts", &displayTexts);
     emscripten::function("enabledSettings", &enabledSettings);
     emscripten::function("decodeDatagram", &decodeDatagram);
     emscripten::function("currentTexts", &currentTexts);
+    emscripten::function("hexFieldTakesKey", &travix::hexFieldTakesKey);
+    emscripten::function("typeIntoHexField", &typeIntoHexField);
+    emscripten::function("integerSpinAllows", &travix::integerSpinAllows);
+    emscripten::function("integerSpinValue", &travix::integerSpinValue);
+    emscripten::function("integerSpinText", &travix::integerSpinText);
+    emscripten::function("integerSpinStep", &travix::integerSpinStep);
+    emscripten::function("decimalSpinValue", &travix::decimalSpinValue);
+    emscripten::function("decimalSpinText", &travix::decimalSpinText);
+    emscripten::function("decimalSpinStep", &travix::decimalSpinStep);
+    emscripten::function("decimalSpinTakesText", &travix::decimalSpinTakesText);
     emscripten::function("registerFileText", &registerFileText);
     emscripten::function("cHeaderText", &cHeaderText);
     emscripten::function("openRegisterFile", &openRegisterFile);

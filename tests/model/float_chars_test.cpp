@@ -87,6 +87,35 @@ TEST(FloatChars, FixedTexts) {
     EXPECT_EQ(exact.substr(exact.size() - 3), "625");
 }
 
+std::string scientific(double value, int precision) {
+    char text[64];
+    const auto result = scientificChars(text, text + sizeof text, value, precision);
+    return std::string(text, result.ptr);
+}
+
+TEST(FloatChars, ScientificTexts) {
+    const struct {
+        const char* name;
+        double value;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {"a sense resistance to twelve digits", 0.33, 11, "3.30000000000e-01"},
+        {"a whole number to twelve digits", 1000, 11, "1.00000000000e+03"},
+        {"rounding carries into the exponent", 9.999999999999999, 11, "1.00000000000e+01"},
+        {"an exact half rounds to even", 0.125, 1, "1.2e-01"},
+        {"no decimals", 2.5, 0, "2e+00"},
+        {"a three-digit exponent", 1.5e-300, 3, "1.500e-300"},
+        {"zero", 0.0, 2, "0.00e+00"},
+        {"negative zero", -0.0, 2, "-0.00e+00"},
+        {"negative", -2.5e7, 11, "-2.50000000000e+07"},
+        {"infinity", Limits::infinity(), 11, "inf"},
+        {"not a number", Limits::quiet_NaN(), 11, "nan"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scientific(c.value, c.precision), c.text) << c.name;
+}
+
 struct ReadCase {
     const char* text;
     std::errc error;
@@ -213,6 +242,19 @@ class OwnFloatChars : public ::testing::Test {
             << std::hexfloat << value << " precision " << precision;
     }
 
+    static void expectSameScientific(double value, int precision) {
+        char own[64];
+        char standard[64];
+        const auto ownEnd =
+            own_float_chars::scientificChars(own, own + sizeof own, value, precision).ptr;
+        const auto standardEnd = std::to_chars(standard, standard + sizeof standard, value,
+                                               std::chars_format::scientific, precision)
+                                     .ptr;
+        ASSERT_EQ(std::string_view(own, static_cast<std::size_t>(ownEnd - own)),
+                  std::string_view(standard, static_cast<std::size_t>(standardEnd - standard)))
+            << std::hexfloat << value << " precision " << precision;
+    }
+
     static void expectSameReading(const std::string& text) {
         const double untouched = 42;
         double own = untouched;
@@ -291,6 +333,17 @@ TEST_F(OwnFloatChars, FixedTextsAreTheStandardLibrarys) {
     }
 }
 
+TEST_F(OwnFloatChars, ScientificTextsAreTheStandardLibrarys) {
+    for (const double value : edges()) {
+        for (const int precision : {0, 11, 16, 30})
+            expectSameScientific(value, precision);
+    }
+    for (int i = 0; i < 200000; ++i) {
+        const int precision = i % 2 == 0 ? 11 : static_cast<int>(random() % 25);
+        expectSameScientific(i % 4 < 2 ? randomBits() : randomShortDecimal(), precision);
+    }
+}
+
 TEST_F(OwnFloatChars, ReadingIsTheStandardLibrarys) {
     for (const double value : edges()) {
         for (const int digits : {1, 16, 17, 30}) {
@@ -320,6 +373,12 @@ TEST_F(OwnFloatChars, TooSmallABufferIsReportedAsTheStandardLibraryReportsIt) {
             std::to_chars(standard, standard + sizeof standard, value, std::chars_format::fixed, 3);
         EXPECT_EQ(ownFixed.ec, standardFixed.ec) << value;
         EXPECT_EQ(ownFixed.ptr - own, standardFixed.ptr - standard) << value;
+        const auto ownScientific =
+            own_float_chars::scientificChars(own, own + sizeof own, value, 3);
+        const auto standardScientific = std::to_chars(standard, standard + sizeof standard, value,
+                                                      std::chars_format::scientific, 3);
+        EXPECT_EQ(ownScientific.ec, standardScientific.ec) << value;
+        EXPECT_EQ(ownScientific.ptr - own, standardScientific.ptr - standard) << value;
     }
 }
 

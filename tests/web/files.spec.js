@@ -29,7 +29,7 @@ test.describe('open', () => {
         await openPage(page);
         await openByKeys(page, 'motor.travix', tool(['encode', '--register-file', '--rsense', '0.47', ...settings]));
         await expectAllWords(page, settings);
-        await expect(page.locator('#EditRSense')).toHaveValue('0.47');
+        await expect(page.locator('#EditRSense')).toHaveValue('0.470000000000');
     });
 
     test('a dropped file opens as well', async ({ page }) => {
@@ -47,17 +47,30 @@ test.describe('open', () => {
     test('a file with a bad line changes nothing and says why', async ({ page }) => {
         await openPage(page);
         await openByKeys(page, 'bad.travix', 'DRVCTRL 000004\nDRVCONF 080180\n');
-        const dialog = page.getByRole('alertdialog');
+        const dialog = page.getByRole('alertdialog', { name: 'Error' });
         await expect(dialog.locator('p')).toHaveText(
             'bad.travix, line 2: "080180" selects CHOPCONF, not DRVCONF\nNothing was loaded.');
         await page.keyboard.press('Enter');
         await expectAllWords(page, []);
     });
 
+    test('RSense outside its range refuses the whole file', async ({ page }) => {
+        await openPage(page);
+        await openByKeys(page, 'far.travix', 'DRVCTRL 000004\nRSENSE 1001\n');
+        await expect(page.getByRole('alertdialog', { name: 'Error' }).locator('p')).toHaveText(
+            'far.travix: RSENSE 1001 lies outside the range of RSense, 0 to 1000 ohms.\nNothing was loaded.');
+        await page.keyboard.press('Enter');
+        await expectAllWords(page, []);
+        await showPageOf(page, 'EditRSense');
+        await expect(page.locator('#EditRSense')).toHaveValue('0.330000000000');
+    });
+
     test('a word a page cannot show loads only when confirmed', async ({ page }) => {
         await openPage(page);
         await openByKeys(page, 'odd.travix', 'DRVCTRL 3FFFF\n');
-        await expect(page.getByRole('alertdialog')).toBeVisible();
+        await expect(page.getByRole('alertdialog', { name: 'Warning' })).toHaveAccessibleDescription(
+            'odd.travix holds words that the pages cannot show as they are:\n' +
+            'DRVCTRL 03FFFF shows as 000309. This can also be coil current data.\nLoad the file anyway?');
         await page.getByRole('button', { name: 'Cancel' }).click();
         await expectAllWords(page, []);
         await openByKeys(page, 'odd.travix', 'DRVCTRL 3FFFF\n');
@@ -72,6 +85,7 @@ test.describe('save and export', () => {
         await openPage(page);
         await page.locator('#CbDrvCtrlMRes').selectOption({ index: 4 });
         const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
+        expect(download.suggestedFilename()).toBe('registers.travix');
         const saved = await (await download.createReadStream()).toArray();
         expect(Buffer.concat(saved).toString('utf8'))
             .toBe(tool(['encode', '--register-file', '--rsense', '0.33', 'MRES=16']));
@@ -83,6 +97,7 @@ test.describe('save and export', () => {
         await page.locator('#EditChopConfTOff').fill('5');
         const [download] = await Promise.all([page.waitForEvent('download'),
             menuCommand(page, 'StaticChopConfHex', 'Export C header...')]);
+        expect(download.suggestedFilename()).toBe('travix_registers.h');
         const header = Buffer.concat(await (await download.createReadStream()).toArray()).toString('utf8');
         expect(header).toBe(tool(['header'], tool(['encode', '--register-file', 'TOFF=5'])));
     });

@@ -2,7 +2,7 @@
 // messages and the page that the native tool says the window gives.
 const { test, expect } = require('@playwright/test');
 const {
-    actions, Registers, openPage, play, watchMessages, expectWords, expectedLine,
+    actions, Registers, openPage, play, watchMessages, expectWords, expectTexts, expectedLine, pasteOver,
 } = require('./support');
 
 test.describe('the page as it opens', () => {
@@ -16,7 +16,7 @@ test.describe('the page as it opens', () => {
     });
 });
 
-for (const behaviour of ['compose', 'emptySpin', 'decode', 'chopperMode']) {
+for (const behaviour of ['compose', 'emptySpin', 'decode', 'chopperMode', 'hexFilter', 'spinText']) {
     test.describe(behaviour, () => {
         for (const row of actions[behaviour]) {
             test(row.name, async ({ page }) => {
@@ -24,6 +24,7 @@ for (const behaviour of ['compose', 'emptySpin', 'decode', 'chopperMode']) {
                 const messages = watchMessages(page);
                 await play(page, row.actions, messages);
                 await expectWords(page, row.words);
+                await expectTexts(page, row.texts);
                 expect(messages.seen).toEqual(row.message ? [row.message] : []);
                 if (row.page)
                     await expect(page.locator(`#${row.page}`)).toBeVisible();
@@ -37,13 +38,22 @@ for (const behaviour of ['compose', 'emptySpin', 'decode', 'chopperMode']) {
 }
 
 test.describe('decode messages', () => {
+    test("the dialog's buttons carry the window's captions and Alt letters", async ({ page }) => {
+        await openPage(page);
+        await pasteOver(page.locator('#EditSPIData'), 'G');
+        await page.locator('#BtnDecodeSPIData').click();
+        const ok = page.getByRole('alertdialog').getByRole('button', { name: 'OK', exact: true });
+        await expect(ok).toHaveAttribute('accesskey', 'o');
+    });
+
     test('the dialog takes the keyboard and gives the focus back', async ({ page }) => {
         await openPage(page);
-        await page.locator('#EditSPIData').fill('G');
+        await pasteOver(page.locator('#EditSPIData'), 'G');
         await page.locator('#BtnDecodeSPIData').focus();
         await page.keyboard.press('Enter');
-        const dialog = page.getByRole('alertdialog', { name: 'Something is wrong in the input data.' });
+        const dialog = page.getByRole('alertdialog', { name: 'Error' });
         await expect(dialog).toBeVisible();
+        await expect(dialog).toHaveAccessibleDescription('Something is wrong in the input data.');
         await expect(dialog.getByRole('button')).toBeFocused();
         await page.keyboard.press('Escape');
         await expect(dialog).toHaveCount(0);
@@ -54,8 +64,10 @@ test.describe('decode messages', () => {
         await openPage(page);
         await page.locator('#EditSPIData').fill('3FFFF');
         await page.locator('#BtnDecodeSPIData').click();
-        await expect(page.getByRole('alertdialog')).toBeVisible();
+        await expect(page.getByRole('alertdialog', { name: 'Information' })).toBeVisible();
         const [hex] = expectedLine('DRVCTRL', ['--', 'encode', '--from', '3FFFF', 'DRVCTRL']);
+        // The page still shows the word it had until the note is answered.
+        await expect(page.locator('#StaticDrvCtrlHex')).toHaveText(expectedLine('DRVCTRL', [])[0]);
         await page.keyboard.press('Enter');
         await expect(page.locator('#StaticDrvCtrlHex')).toHaveText(hex);
     });

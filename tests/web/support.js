@@ -61,8 +61,8 @@ async function openPage(page) {
     return { errors, outside };
 }
 
-// Whatever dialog the actions open is answered with its first button, after
-// its text is kept.
+// Whatever dialog the actions open is answered with its default button, after
+// its caption and text are kept.
 function watchMessages(page) {
     const seen = [];
     return {
@@ -70,7 +70,8 @@ function watchMessages(page) {
         async answerOpen() {
             const dialog = page.locator('dialog[open]');
             if ((await dialog.count()) === 0) return;
-            seen.push(await dialog.locator('p').innerText());
+            seen.push({ caption: await dialog.locator('h2').innerText(),
+                text: await dialog.locator('p').innerText() });
             await page.keyboard.press('Enter');
             await expect(dialog).toHaveCount(0);
         },
@@ -86,16 +87,33 @@ async function showPageOf(page, name) {
         await page.locator(`#${shown}-tab`).click();
 }
 
+// The field's whole text replaced as a paste replaces the selection: the
+// paste event that Ctrl+V sends, with the text on its clipboard.
+async function pasteOver(locator, text) {
+    await locator.evaluate((field, pasted) => {
+        field.focus();
+        field.select();
+        const data = new DataTransfer();
+        data.setData('text/plain', pasted);
+        field.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, text);
+}
+
 async function play(page, steps, messages) {
     for (const step of steps) {
-        const control = step.select ?? step.check ?? step.fill ?? step.click ?? step.focus;
+        const control = step.select ?? step.check ?? step.fill ?? step.type ?? step.click ?? step.focus;
         if (control) await showPageOf(page, control);
         if ('select' in step) {
             await page.locator(`#${step.select}`).selectOption({ index: step.index });
         } else if ('check' in step) {
             await page.locator(`#${step.check}`).setChecked(step.on);
         } else if ('fill' in step) {
-            await page.locator(`#${step.fill}`).fill(step.text);
+            await pasteOver(page.locator(`#${step.fill}`), step.text);
+        } else if ('type' in step) {
+            const field = page.locator(`#${step.type}`);
+            await field.focus();
+            await field.evaluate((f) => f.select());
+            await page.keyboard.type(step.text);
         } else if ('click' in step) {
             await page.locator(`#${step.click}`).click();
         } else if ('focus' in step) {
@@ -118,7 +136,13 @@ async function expectWords(page, words) {
     }
 }
 
+// The texts the fields show after the actions.
+async function expectTexts(page, texts) {
+    for (const [name, text] of Object.entries(texts || {}))
+        await expect(page.locator(`#${name}`), name).toHaveValue(text);
+}
+
 module.exports = {
-    showPageOf, actions, form, Registers, tool, expectedLine, expectedCurrent, openPage, play, watchMessages,
+    showPageOf, expectTexts, pasteOver, actions, form, Registers, tool, expectedLine, expectedCurrent, openPage, play, watchMessages,
     expectWords,
 };

@@ -68,6 +68,44 @@ const travixPage = (() => {
     const labelable = new Set(['QComboBox', 'QLineEdit', 'TSpinEdit', 'TFloatSpinEdit',
         'TStaticText']);
 
+    // A spin box as the window's: a text field with its up and down buttons
+    // beside it. The buttons take no focus; the field's arrow keys step too.
+    function buildSpin(w) {
+        const node = document.createElement('span');
+        node.classList.add('spin');
+        const field = document.createElement('input');
+        field.type = 'text';
+        field.id = w.name;
+        field.setAttribute('role', 'spinbutton');
+        field.spellcheck = false;
+        field.autocomplete = 'off';
+        field.value = String(w.value ?? w.doubleValue);
+        if (w.maxLength) field.maxLength = w.maxLength;
+        field.setAttribute('aria-valuemin', String(w.minimum ?? w.minValue));
+        field.setAttribute('aria-valuemax', String(w.maximum ?? w.maxValue));
+        const buttons = document.createElement('span');
+        buttons.classList.add('spin-buttons');
+        buttons.setAttribute('aria-hidden', 'true');
+        for (const direction of ['up', 'down']) {
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.tabIndex = -1;
+            button.dataset.step = direction;
+            buttons.append(button);
+        }
+        node.append(field, buttons);
+        if (w.enabled === false) setEnabled(field, false);
+        return place(node, w);
+    }
+
+    // A control and, for a spin box, its buttons.
+    function setEnabled(control, enabled) {
+        control.disabled = !enabled;
+        if (control.getAttribute('role') === 'spinbutton')
+            for (const button of control.parentElement.querySelectorAll('button'))
+                button.disabled = !enabled;
+    }
+
     function build(w) {
         let node;
         switch (w.class) {
@@ -122,21 +160,8 @@ const travixPage = (() => {
             node.selectedIndex = w.currentIndex ?? ((w.items || []).length ? 0 : -1);
             break;
         case 'TSpinEdit':
-            node = document.createElement('input');
-            node.type = 'number';
-            node.min = w.minimum ?? 0;
-            node.max = w.maximum ?? 99;
-            node.step = 1;
-            node.value = w.value ?? Math.min(Math.max(0, node.min), node.max);
-            break;
         case 'TFloatSpinEdit':
-            node = document.createElement('input');
-            node.type = 'number';
-            node.min = w.minValue;
-            node.max = w.maxValue;
-            node.step = w.increment;
-            node.value = w.doubleValue;
-            break;
+            return buildSpin(w);
         case 'TClickableLabel': {
             node = document.createElement('button');
             node.type = 'button';
@@ -242,30 +267,45 @@ const travixPage = (() => {
 
     // ---- Dialogs ----------------------------------------------------------
 
-    // A message dialog: modal, named by its message, OK (and Cancel) by
-    // keyboard; Escape answers Cancel, or OK where it is the only button.
-    // Resolves to true for OK.
-    function message(text, {question = false} = {}) {
+    // A button of the model's caption, whose "&" marks the letter that
+    // presses it with Alt ("&&" stands for "&" itself).
+    function dialogButton(caption) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        const key = /(?:^|[^&])&([^&])/.exec(caption);
+        if (key) button.accessKey = key[1].toLowerCase();
+        button.textContent = caption.replace(/&(&?)/g, '$1');
+        return button;
+    }
+
+    // One of the model's messages as a modal dialog, named by its caption and
+    // described by its text, OK (and Cancel when it asks) by keyboard; Escape
+    // answers Cancel, or OK where it is the only button. Resolves to true for
+    // OK, and at once for no message.
+    function message(shown) {
+        if (!shown) return Promise.resolve(true);
         return new Promise((resolve) => {
             const returnFocus = document.activeElement;
             const dialog = document.createElement('dialog');
             dialog.setAttribute('role', 'alertdialog');
+            const caption = document.createElement('h2');
+            caption.id = 'message-caption';
+            caption.textContent = shown.caption;
             const body = document.createElement('p');
             body.id = 'message-text';
-            body.textContent = text;
-            dialog.setAttribute('aria-labelledby', body.id);
+            body.textContent = shown.text;
+            dialog.setAttribute('aria-labelledby', caption.id);
+            dialog.setAttribute('aria-describedby', body.id);
             const buttons = document.createElement('div');
             buttons.classList.add('buttons');
-            const ok = Object.assign(document.createElement('button'), {type: 'button',
-                textContent: PendingTexts.ok});
+            const ok = dialogButton(texts.ok);
             buttons.append(ok);
             let cancel = null;
-            if (question) {
-                cancel = Object.assign(document.createElement('button'), {type: 'button',
-                    textContent: PendingTexts.cancel});
+            if (shown.asks) {
+                cancel = dialogButton(texts.cancel);
                 buttons.append(cancel);
             }
-            dialog.append(body, buttons);
+            dialog.append(caption, body, buttons);
             document.body.append(dialog);
             const finish = (answer) => {
                 dialog.close();
@@ -277,12 +317,12 @@ const travixPage = (() => {
             cancel?.addEventListener('click', () => finish(false));
             dialog.addEventListener('cancel', (event) => {
                 event.preventDefault();
-                finish(!question);
+                finish(!shown.asks);
             });
             dialog.addEventListener('keydown', (event) => {
                 // The window's message dialog copies its text with Ctrl+C.
                 if (event.key === 'c' && event.ctrlKey && !window.getSelection()?.toString()) {
-                    copyText(text);
+                    copyText(shown.text);
                     event.preventDefault();
                 }
             });
@@ -301,8 +341,7 @@ const travixPage = (() => {
         dialog.setAttribute('aria-label', frame.title);
         const buttons = document.createElement('div');
         buttons.classList.add('buttons');
-        const close = Object.assign(document.createElement('button'), {type: 'button',
-            textContent: PendingTexts.close});
+        const close = dialogButton(texts.ok);
         buttons.append(close);
         dialog.append(frame, buttons);
         document.body.append(dialog);
@@ -321,10 +360,23 @@ const travixPage = (() => {
     // ---- The model's side -------------------------------------------------
 
     let model = null;
+    let texts = null;
     let layouts = null;
     let noUpdate = false;
     const entries = {};
     for (const w of travixForm.widgets) if (w.items) entries[w.name] = w.items;
+
+    // The integer spin boxes' limits are the form's.
+    const limitsOf = (control) => {
+        const w = widgets.get(control.id);
+        return [w.minimum, w.maximum];
+    };
+    const spinValue = (control) => model.integerSpinValue(control.value, ...limitsOf(control));
+
+    function showSpinValue(control, value) {
+        control.value = model.integerSpinText(value);
+        control.setAttribute('aria-valuenow', String(value));
+    }
 
     function readSetting(setting) {
         const control = element(setting.control);
@@ -333,11 +385,8 @@ const travixPage = (() => {
             return control.selectedIndex;
         case 'check':
             return control.checked ? 1 : 0;
-        default: {
-            // TODO(spin text rules): the model's reading of a spin box's text.
-            const value = control.valueAsNumber;
-            return Number.isNaN(value) ? Number(control.min) : Math.trunc(value);
-        }
+        default:
+            return spinValue(control);
         }
     }
 
@@ -345,7 +394,7 @@ const travixPage = (() => {
         const control = element(setting.control);
         if (setting.kind === 'list') control.selectedIndex = value;
         else if (setting.kind === 'check') control.checked = value !== 0;
-        else control.value = String(value);
+        else showSpinValue(control, value);
     }
 
     const valuesOf = (index) => layouts[index].settings.map(readSetting);
@@ -354,7 +403,7 @@ const travixPage = (() => {
     function enableChopperModeControls(index) {
         const enabled = model.enabledSettings(index, valuesOf(index));
         layouts[index].settings.forEach((setting, i) => {
-            element(setting.control).disabled = !enabled[i];
+            setEnabled(element(setting.control), enabled[i]);
             for (const label of document.querySelectorAll(`label[for="${setting.control}"]`))
                 label.classList.toggle('disabled-caption', !enabled[i]);
         });
@@ -366,12 +415,29 @@ const travixPage = (() => {
         throw new Error(`the model has no setting ${field}`);
     }
 
+    // RSense, the decimal spin box: its limits and step are the form's.
+    const senseField = () => element(Parts.senseResistance);
+    const senseLimits = () => {
+        const w = widgets.get(Parts.senseResistance);
+        return [w.minValue, w.maxValue];
+    };
+    const senseValue = () => model.decimalSpinValue(senseField().value, senseLimits()[0]);
+    function showSenseValue(value) {
+        const field = senseField();
+        field.value = model.decimalSpinText(value, ...senseLimits());
+        // The leading digits matter, not the trailing zeros.
+        if (document.activeElement === field) field.setSelectionRange(0, 0);
+        showCurrent();
+    }
+
     function showCurrent() {
-        const texts = model.currentTexts(element(Parts.senseResistance).value,
+        const value = senseValue();
+        senseField().setAttribute('aria-valuenow', String(value));
+        const current = model.currentTexts(value,
             readSetting(settingWithField(CurrentScaleField)),
             readSetting(settingWithField(SenseRangeField)));
-        element(Parts.rmsCurrent).value = texts.rms;
-        element(Parts.peakCurrent).value = texts.peak;
+        element(Parts.rmsCurrent).value = current.rms;
+        element(Parts.peakCurrent).value = current.peak;
     }
 
     // A page's handler: every change recomposes its word.
@@ -380,21 +446,23 @@ const travixPage = (() => {
         enableChopperModeControls(index);
         const word = model.composeWord(index, valuesOf(index));
         words[index] = word;
-        // TODO(display text): the model's text of the register display.
-        element(RegisterParts[index].hex).value = model.hexText(word);
-        element(RegisterParts[index].binary).value = model.binaryText(word);
+        const shown = model.displayTexts(word);
+        element(RegisterParts[index].hex).value = shown.hex;
+        element(RegisterParts[index].binary).value = shown.binary;
         showCurrent();
     }
 
-    async function loadRegister(loaded, fromDecoder) {
+    // The settings go onto the page under the update guard, the decoder's
+    // message (if any) comes, then the page composes once.
+    async function loadRegister(loaded, decoderMessage) {
         const layout = layouts[loaded.register];
         noUpdate = true;
         try {
             for (const [setting, value] of loaded.assignments)
                 applySetting(layout.settings[setting], value);
-            if (fromDecoder) {
+            if (decoderMessage !== undefined) {
                 selectPage(loaded.register, false);
-                if (loaded.coilCurrentNote) await message(loaded.coilCurrentNote);
+                await message(decoderMessage);
             }
         } finally {
             noUpdate = false;
@@ -404,11 +472,135 @@ const travixPage = (() => {
 
     async function decode() {
         const result = model.decodeDatagram(element(Parts.decoderField).value);
-        if (result.kind === 'parseFailure') {
-            await message(PendingTexts.decodeFailure);
-            return;
+        if (result.loaded) await loadRegister(result.loaded, result.message);
+        else await message(result.message);
+    }
+
+    // ---- The fields' typing rules -----------------------------------------
+
+    // What a key types as the window's fields see it: its character, the
+    // control characters of Backspace, Tab and Enter, nothing for the others.
+    const ControlCharacters = {Backspace: '\b', Tab: '\t', Enter: '\r'};
+    const keyText = (event) =>
+        event.key.length === 1 ? event.key : ControlCharacters[event.key] ?? '';
+    const isCharacterKey = (event) => event.key.length === 1;
+
+    // Text put in place of the field's selection, as a paste does, and the
+    // field's own handler told.
+    function insertIntoSelection(field, text) {
+        const start = field.selectionStart;
+        field.value = field.value.slice(0, start) + text + field.value.slice(field.selectionEnd);
+        field.setSelectionRange(start + text.length, start + text.length);
+        field.dispatchEvent(new Event('input', {bubbles: true}));
+    }
+    const pastedText = (event) => event.clipboardData?.getData('text/plain') ?? '';
+
+    // The decoder's field takes typed hexadecimal digits only; a paste goes
+    // in as it is, and decoding checks it.
+    function wireHexField(field) {
+        field.addEventListener('keydown', (event) => {
+            if (!model.hexFieldTakesKey(keyText(event), isCharacterKey(event), event.ctrlKey,
+                event.key === 'Delete'))
+                event.preventDefault();
+        });
+        field.addEventListener('beforeinput', (event) => {
+            if (event.inputType !== 'insertText' || event.data === null) return;
+            event.preventDefault();
+            const edit = model.typeIntoHexField(field.value, field.selectionStart,
+                field.selectionEnd, event.data);
+            if (!edit.taken) return;
+            field.value = edit.text;
+            field.setSelectionRange(edit.cursor, edit.cursor);
+        });
+        field.addEventListener('paste', (event) => {
+            event.preventDefault();
+            insertIntoSelection(field, pastedText(event));
+        });
+    }
+
+    // A spin box's buttons step it and leave the focus in its field.
+    function wireSpinButtons(field, step) {
+        for (const button of field.parentElement.querySelectorAll('button')) {
+            button.addEventListener('mousedown', (event) => event.preventDefault());
+            button.addEventListener('click', () => {
+                field.focus();
+                step(button.dataset.step === 'up' ? 1 : -1);
+            });
         }
-        if (result.kind === 'register') await loadRegister(result, true);
+    }
+
+    // An integer spin box: every edit that leaves a text the model does not
+    // allow is undone, whether typed, pasted or dropped; the arrows step by 1
+    // and the page keys by 10; leaving writes the value back as text.
+    function wireIntegerSpin(field, changed) {
+        const [minimum, maximum] = limitsOf(field);
+        let kept = {text: field.value, start: 0, end: 0};
+        const keep = () => {
+            kept = {text: field.value, start: field.selectionStart, end: field.selectionEnd};
+        };
+        field.addEventListener('beforeinput', keep);
+        field.addEventListener('input', () => {
+            if (!model.integerSpinAllows(field.value, minimum, maximum)) {
+                field.value = kept.text;
+                field.setSelectionRange(kept.start, kept.end);
+                return;
+            }
+            field.setAttribute('aria-valuenow', String(spinValue(field)));
+            changed();
+        });
+        field.addEventListener('paste', (event) => {
+            event.preventDefault();
+            keep();
+            insertIntoSelection(field, pastedText(event));
+        });
+        const step = (steps) => {
+            showSpinValue(field, model.integerSpinStep(field.value, minimum, maximum, steps));
+            changed();
+        };
+        wireSpinButtons(field, step);
+        const keySteps = {ArrowUp: 1, ArrowDown: -1, PageUp: 10, PageDown: -10};
+        field.addEventListener('keydown', (event) => {
+            if (!(event.key in keySteps) || event.ctrlKey || event.altKey) return;
+            event.preventDefault();
+            step(keySteps[event.key]);
+        });
+        field.addEventListener('blur', () => {
+            const before = field.value;
+            showSpinValue(field, spinValue(field));
+            if (field.value !== before) changed();
+        });
+    }
+
+    // RSense: typed characters pass the model's rule, a paste goes in within
+    // the field's length; the arrows and buttons step by the form's
+    // increment; Enter and leaving show the value in full.
+    function wireDecimalSpin(field) {
+        const w = widgets.get(field.id);
+        const normalise = () => showSenseValue(senseValue());
+        field.addEventListener('keydown', (event) => {
+            if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+                event.preventDefault();
+                step(event.key === 'ArrowUp' ? 1 : -1);
+            } else if (event.key === 'Enter') {
+                normalise();
+            }
+        });
+        field.addEventListener('beforeinput', (event) => {
+            if (event.inputType === 'insertText' && !model.decimalSpinTakesText(event.data ?? '', true))
+                event.preventDefault();
+        });
+        field.addEventListener('paste', (event) => {
+            event.preventDefault();
+            const room = field.maxLength - (field.value.length -
+                (field.selectionEnd - field.selectionStart));
+            const pasted = pastedText(event);
+            if (room > 0) insertIntoSelection(field, pasted.slice(0, room));
+        });
+        const step = (direction) => showSenseValue(model.decimalSpinStep(field.value,
+            ...senseLimits(), w.increment, direction > 0));
+        wireSpinButtons(field, step);
+        field.addEventListener('input', showCurrent);
+        field.addEventListener('blur', normalise);
     }
 
     // ---- Configurations in and out ----------------------------------------
@@ -435,31 +627,24 @@ const travixPage = (() => {
         setTimeout(() => URL.revokeObjectURL(link.href), 0);
     }
 
-    const saveRegisterFile = () => download(PendingTexts.registerFileName,
-        model.registerFileText(words, element(Parts.senseResistance).value, entries),
-        'text/plain;charset=utf-8');
-    const exportCHeader = () => download(PendingTexts.headerFileName,
+    // The file holds the value RSense shows once its typing is finished.
+    function saveRegisterFile() {
+        showSenseValue(senseValue());
+        download(texts.registerFileName, model.registerFileText(words, senseValue(), entries),
+            'text/plain;charset=utf-8');
+    }
+    const exportCHeader = () => download(texts.headerFileName,
         model.cHeaderText(words, entries), 'text/x-c;charset=utf-8');
-    const copyAllDatagrams = () => copyText(model.registerFileText(words, '', null));
+    const copyAllDatagrams = () => copyText(model.registerFileText(words, 0, null));
 
     // All or nothing: the whole file is read and checked before a control
     // changes.
     async function openFile(file) {
         const bytes = new Uint8Array(await file.arrayBuffer());
-        const read = model.openRegisterFile(file.name, bytes);
-        const refusal = read.refusal ?? read.rangeRefusal;
-        if (refusal !== undefined) {
-            await message(PendingTexts.nothingLoaded(refusal));
-            return;
-        }
-        if (read.pageNotes.length > 0 &&
-            !(await message(PendingTexts.loadAnyway(file.name, read.pageNotes), {question: true})))
-            return;
-        for (const loaded of read.registers) await loadRegister(loaded, false);
-        if (read.senseResistance !== undefined) {
-            element(Parts.senseResistance).value = read.senseResistance;
-            showCurrent();
-        }
+        const opening = model.openRegisterFile(file.name, bytes, ...senseLimits());
+        if (!(await message(opening.message)) || !opening.loads) return;
+        for (const loaded of opening.registers) await loadRegister(loaded);
+        if (opening.senseResistance !== null) showSenseValue(opening.senseResistance);
     }
 
     const picker = Object.assign(document.createElement('input'), {type: 'file', hidden: true});
@@ -564,17 +749,25 @@ const travixPage = (() => {
     }
 
     function wireModel() {
+        texts = model.pageTexts();
         layouts = [];
         const registers = model.registers();
         for (let i = 0; i < registers.length; ++i) layouts.push(registers[i]);
         layouts.forEach((layout, index) => {
             for (const setting of layout.settings) {
                 const control = element(setting.control);
-                control.addEventListener(setting.kind === 'spin' ? 'input' : 'change',
-                    () => pageChanged(index));
+                if (setting.kind === 'spin') wireIntegerSpin(control, () => pageChanged(index));
+                else control.addEventListener('change', () => pageChanged(index));
             }
         });
-        element(Parts.senseResistance).addEventListener('input', showCurrent);
+        // The form's values as the spin boxes show them.
+        for (const w of travixForm.widgets)
+            if (w.class === 'TSpinEdit')
+                showSpinValue(element(w.name), model.integerSpinValue(String(w.value), w.minimum,
+                    w.maximum));
+        wireDecimalSpin(senseField());
+        showSenseValue(widgets.get(Parts.senseResistance).doubleValue);
+        wireHexField(element(Parts.decoderField));
         element(Parts.decodeButton).addEventListener('click', decode);
         element(Parts.logo).addEventListener('click', showFeaturePage);
         // As the window starts: the first page, every word composed in order.
