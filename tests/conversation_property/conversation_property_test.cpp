@@ -122,10 +122,41 @@ const Rendering Renderings[] = {
     {"decoder_glitched_20_bits_words_of_20", Glitched20, Form::Decoder, true, 20},
 };
 
-// What the tool or the decoder cannot get right yet: "rendering/consumer"
-// and why. Each is reported as expected; one that passes fails the test, so
-// that the list shrinks as the faults are mended.
-const std::map<std::string, std::string> KnownFaults = {};
+// What the tool cannot get right yet: "rendering/consumer" and why. Each is
+// reported as expected; one that passes at the fixed seed fails the test, so
+// that the list is emptied as the faults are mended.
+const std::map<std::string, std::string> KnownFaults = {
+    {"csv_bytes/decode", "a column of lone bytes (0x0E, 0x55, 0xEA for 0E55EA) reads as the "
+                         "DRVCTRL words 00000E, 000055, 0000EA with no message"},
+    {"transfers_padded_bytes/decode",
+     "a 24-bit frame with padding 1 before 0E55EA reads as the word 1E55EA, not the datagram "
+     "the chip keeps"},
+    {"transfers_padded_bytes/header", "padding bits reach the constants (CHOPCONF 684E18 for "
+                                      "the kept 084E18)"},
+    {"transfers_padded_words_of_24/decode", "as transfers_padded_bytes/decode"},
+    {"transfers_padded_words_of_24/header", "as transfers_padded_bytes/header"},
+    {"transfers_20_bits_words_of_20/header",
+     "refuses the whole capture at its first one-word reply (\"give --wordsize 20 or 24\"), "
+     "though it uses only the writes, and takes no --wordsize"},
+    {"transfers_20_bits_words_of_20/encode", "as transfers_20_bits_words_of_20/header"},
+    {"transfers_20_bits_words_of_20_mode_3/header", "as transfers_20_bits_words_of_20/header"},
+    {"transfers_20_bits_words_of_20_mode_3/encode", "as transfers_20_bits_words_of_20/header"},
+    {"data_20_bits_words_of_20/header", "as transfers_20_bits_words_of_20/header"},
+    {"data_20_bits_words_of_20/encode", "as transfers_20_bits_words_of_20/header"},
+    {"transfers_glitched_24_bits_bytes/decode",
+     "a refused transfer (16 bits in bytes) may have been a DRVCONF, yet the next reply is read "
+     "with the RDSEL from before it"},
+};
+
+// Renderings whose lines no longer hold the conversation, so no reader of
+// the lines can tell: reported, never failing.
+const std::map<std::string, std::string> LostInTheLines = {
+    {"transfers_24_bits_words_of_20/decode",
+     "at word size 20 the spi decoder drops a 24-bit frame's last 4 bits and prints 0E55EA as "
+     "\"E55E\", the line of the 20-bit datagram 00E55E"},
+    {"transfers_24_bits_words_of_20_said_24/decode", "as transfers_24_bits_words_of_20/decode, "
+                                                     "and --wordsize 24 misreads the replies"},
+};
 
 constexpr int TransfersPerConversation = 40;
 
@@ -247,7 +278,7 @@ TEST(ConversationProperty, EveryRenderingComesOutRightOrRefused) {
                         "renderings of a conversation are not tested";
     const std::optional<long> seedGiven = fromEnvironment("TRAVIX_PROPERTY_SEED");
     const std::uint32_t seed = static_cast<std::uint32_t>(seedGiven.value_or(20261218));
-    const long count = fromEnvironment("TRAVIX_PROPERTY_COUNT").value_or(1);
+    const long count = fromEnvironment("TRAVIX_PROPERTY_COUNT").value_or(4);
     ASSERT_GE(count, 1) << "TRAVIX_PROPERTY_COUNT must be 1 or more";
 
     ScratchFolder folder("initial");
@@ -292,8 +323,13 @@ TEST(ConversationProperty, EveryRenderingComesOutRightOrRefused) {
     const std::string replay = "TRAVIX_PROPERTY_SEED=" + std::to_string(seed) +
                                " TRAVIX_PROPERTY_COUNT=" + std::to_string(count);
     for (const auto& [key, ignored] : seen) {
-        const auto known = KnownFaults.find(key);
         const auto found = faults.find(key);
+        if (const auto lost = LostInTheLines.find(key); lost != LostInTheLines.end()) {
+            if (found != faults.end())
+                std::cout << "[ LOST     ] " << key << ": " << lost->second << "\n";
+            continue;
+        }
+        const auto known = KnownFaults.find(key);
         if (known != KnownFaults.end()) {
             if (found == faults.end() && !seedGiven)
                 ADD_FAILURE() << key << " passes now: remove it from KnownFaults";
@@ -311,6 +347,9 @@ TEST(ConversationProperty, EveryRenderingComesOutRightOrRefused) {
     }
     for (const auto& [key, reason] : KnownFaults)
         EXPECT_TRUE(seen.count(key)) << "KnownFaults names " << key << ", which no rendering has";
+    for (const auto& [key, reason] : LostInTheLines)
+        EXPECT_TRUE(seen.count(key))
+            << "LostInTheLines names " << key << ", which no rendering has";
 }
 
 } // namespace

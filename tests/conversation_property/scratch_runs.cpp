@@ -20,6 +20,8 @@ ScratchFolder::ScratchFolder(const std::string& name)
 }
 
 ScratchFolder::~ScratchFolder() {
+    if (std::getenv("TRAVIX_PROPERTY_KEEP") != nullptr)
+        return; // to look at a failing rendering's files
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
 }

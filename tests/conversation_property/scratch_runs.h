@@ -4,7 +4,8 @@
 #include <string>
 
 // Shell commands run in a scratch folder of one rendering: what they print
-// and their status. The folder is removed afterwards.
+// and their status. The folder is removed afterwards, unless
+// TRAVIX_PROPERTY_KEEP is set.
 namespace travix::test {
 
 struct CommandRun {
