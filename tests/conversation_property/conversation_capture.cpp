@@ -22,7 +22,9 @@ std::vector<Transfer> randomConversation(std::uint32_t seed, int count, bool noR
             word = registerInfo(AllRegisters[1 + choice % 4]).base | (word & 0x1FFFF);
         else
             word = 0x40000 | (word & 0x3FFFF); // selects no register
-        transfers.push_back({word, bits20(dice)});
+        // Now and then a reply whose top digit is 0: its word prints shorter.
+        const std::uint32_t reply = bits20(dice);
+        transfers.push_back({word, pick(dice) < 3 ? reply & 0xFFFF : reply});
     }
     return transfers;
 }
@@ -86,8 +88,10 @@ DrawnCapture drawConversation(const std::vector<Transfer>& transfers, const Capt
         } else if (shape.cut && roll < 20) {
             draw(frame, {.idle = 10, .hold = 8}); // CS# raised late
         } else if (shape.glitch && roll < 10) {
-            // CS# up for one unit in the middle: two frames for the chip.
-            const int first = 4 + static_cast<int>(dice() % (frame.bits - 8));
+            // CS# up for one unit, often near the start (the chip then
+            // latches the datagram all the same): two frames for the chip.
+            const int first = percent(dice) < 50 ? 1 + static_cast<int>(dice() % 4)
+                                                 : 4 + static_cast<int>(dice() % (frame.bits - 8));
             draw(firstClocks(frame, first), {});
             draw(lastClocks(frame, first), {.idle = 1, .hold = 1});
         } else if (shape.glitch && roll < 20 && capture.end() > 0) {

@@ -19,7 +19,8 @@ struct Transfer {
 };
 
 // `count` transfers: DRVCONF often (RDSEL and SDOFF change), every register,
-// and a word that selects no register only when `noRegister`.
+// and a word that selects no register only when `noRegister`; now and then
+// a reply below 10000.
 std::vector<Transfer> randomConversation(std::uint32_t seed, int count, bool noRegister);
 
 // How the frames are drawn.

@@ -141,6 +141,11 @@ const std::map<std::string, std::string> KnownFaults = {
     {"transfers_20_bits_words_of_20/encode", "as transfers_20_bits_words_of_20/header"},
     {"transfers_20_bits_words_of_20_mode_3/header", "as transfers_20_bits_words_of_20/header"},
     {"transfers_20_bits_words_of_20_mode_3/encode", "as transfers_20_bits_words_of_20/header"},
+    {"transfers_24_bits_words_of_24/header",
+     "as transfers_20_bits_words_of_20/header, for a reply below 10000 (\"E29A0\")"},
+    {"transfers_24_bits_words_of_24/encode", "as transfers_24_bits_words_of_24/header"},
+    {"data_24_bits_words_of_24/header", "as transfers_24_bits_words_of_24/header"},
+    {"data_24_bits_words_of_24/encode", "as transfers_24_bits_words_of_24/header"},
     {"data_20_bits_words_of_20/header", "as transfers_20_bits_words_of_20/header"},
     {"data_20_bits_words_of_20/encode", "as transfers_20_bits_words_of_20/header"},
     {"transfers_glitched_24_bits_bytes/decode",
@@ -334,7 +339,8 @@ TEST(ConversationProperty, EveryRenderingComesOutRightOrRefused) {
             if (found == faults.end() && !seedGiven)
                 ADD_FAILURE() << key << " passes now: remove it from KnownFaults";
             else if (found != faults.end())
-                std::cout << "[ KNOWN    ] " << key << ": " << known->second << "\n";
+                std::cout << "[ KNOWN    ] " << key << ": " << known->second << "\n  "
+                          << found->second.front() << "\n";
             continue;
         }
         if (found == faults.end())

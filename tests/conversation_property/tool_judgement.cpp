@@ -126,12 +126,18 @@ std::vector<std::string> judgeDecode(const CommandRun& run, const DrawnCapture& 
         matched[chip][*index] = true;
         judgeItem(item, transfers[*index], faults);
     }
+    // Each transfer missing needs a line refused in its stead.
+    std::vector<std::string> missing;
     for (int chip = 0; chip < chips; ++chip) {
         for (std::size_t i = 0; i < expected[chip].size(); ++i) {
-            if (!matched[chip][i] && expected[chip][i].frame->write && refusals == 0)
-                faults.push_back(frameName(*expected[chip][i].frame) +
-                                 ": missing, and no line was refused");
+            if (!matched[chip][i] && expected[chip][i].frame->write)
+                missing.push_back(frameName(*expected[chip][i].frame));
         }
+    }
+    if (static_cast<int>(missing.size()) > refusals) {
+        for (const std::string& frame : missing)
+            faults.push_back(frame + ": missing; " + std::to_string(missing.size()) +
+                             " transfers missing, " + std::to_string(refusals) + " lines refused");
     }
     if (refusals > 0 && run.err.empty())
         faults.push_back("error objects with nothing on standard error");
