@@ -59,7 +59,7 @@ FdReadBuffer::FdReadBuffer(int fd, std::string name)
     : fd_(fd), owned_(false), name_(std::move(name)) {}
 
 FdReadBuffer::FdReadBuffer(const std::string& path)
-    : fd_(TRAVIX_OPEN(path.c_str(), ReadFlags)), owned_(true), name_(quoted(path, PathTextLength)) {
+    : fd_(TRAVIX_OPEN(path.c_str(), ReadFlags)), owned_(true), name_(quotedPath(path)) {
     if (fd_ < 0)
         throw ReadError(failure("cannot read", name_, errno));
 }
