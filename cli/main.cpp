@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     // script running with pipefail would take for a failure.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    travix::cli::passStandardStreamsAsBytes();
     travix::cli::FdReadBuffer input(0, "standard input");
     travix::cli::FdWriteBuffer output(1, "standard output", 65536);
     // Where no one sees the messages beside the output, they are held in
