@@ -1,3 +1,4 @@
+#include "cli/console_code_page.h"
 #include "cli/streams.h"
 #include "cli/tool.h"
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     travix::cli::passStandardStreamsAsBytes();
+#ifdef _WIN32
+    const travix::cli::Utf8ConsoleOutput console(travix::cli::systemConsole());
+#endif
     travix::cli::FdReadBuffer input(0, "standard input");
     travix::cli::FdWriteBuffer output(1, "standard output", 65536);
     // Where no one sees the messages beside the output, they are held in
