@@ -22,7 +22,7 @@ DatagramReader inputReader(std::optional<std::string_view> csvOption) {
 }
 
 std::string fileSourceName(std::string_view path) {
-    return quoted(path, PathTextLength);
+    return quotedPath(path);
 }
 
 } // namespace travix::cli

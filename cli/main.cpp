@@ -1,3 +1,4 @@
+#include "cli/console_code_page.h"
 #include "cli/streams.h"
 #include "cli/tool.h"
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     // command at once and quietly, rather than a death by signal that a
     // script running with pipefail would take for a failure.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
+    travix::cli::passStandardStreamsAsBytes();
+#ifdef _WIN32
+    const travix::cli::Utf8ConsoleOutput console(travix::cli::systemConsole());
 #endif
     travix::cli::FdReadBuffer input(0, "standard input");
     travix::cli::FdWriteBuffer output(1, "standard output", 65536);

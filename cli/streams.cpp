@@ -11,9 +11,10 @@
 #include <utility>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
+#include <windows.h>
 #define TRAVIX_READ _read
-#define TRAVIX_WRITE _write
 #define TRAVIX_OPEN _open
 #define TRAVIX_CLOSE _close
 constexpr int ReadFlags = _O_RDONLY | _O_BINARY;
@@ -21,7 +22,6 @@ constexpr int ReadFlags = _O_RDONLY | _O_BINARY;
 #include <sys/stat.h>
 #include <unistd.h>
 #define TRAVIX_READ ::read
-#define TRAVIX_WRITE ::write
 #define TRAVIX_OPEN ::open
 #define TRAVIX_CLOSE ::close
 constexpr int ReadFlags = O_RDONLY | O_CLOEXEC;
@@ -38,7 +38,71 @@ std::string failure(std::string_view action, std::string_view name, int error) {
     return std::string(action) + " " + std::string(name) + ": " + std::strerror(error);
 }
 
+#ifdef _WIN32
+// Windows' C library refuses a folder as "Permission denied" or "Invalid
+// argument"; other systems say "Is a directory", and so does the tool.
+bool isFolder(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int openFailure(const std::string& path, int error) {
+    return isFolder(GetFileAttributesA(path.c_str())) ? EISDIR : error;
+}
+
+int readFailure(int fd, int error) {
+    FILE_BASIC_INFO file;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE &&
+                   GetFileInformationByHandleEx(handle, FileBasicInfo, &file, sizeof file) &&
+                   isFolder(file.FileAttributes)
+               ? EISDIR
+               : error;
+}
+
+long writeSome(int fd, const char* bytes, std::size_t count) {
+    // The failure's own system error, not an earlier one's, tells a closed pipe.
+    SetLastError(ERROR_SUCCESS);
+    return _write(fd, bytes, static_cast<unsigned>(count));
+}
+
+// The C library says EINVAL for a pipe whose reader has gone; the system
+// error says which of the pipe's ends went.
+bool readerHasGone(int error) {
+    switch (GetLastError()) {
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED:
+        return true;
+    default:
+        return error == EPIPE;
+    }
+}
+#else
+int openFailure(const std::string&, int error) {
+    return error;
+}
+
+int readFailure(int, int error) {
+    return error;
+}
+
+long writeSome(int fd, const char* bytes, std::size_t count) {
+    return ::write(fd, bytes, count);
+}
+
+bool readerHasGone(int error) {
+    return error == EPIPE;
+}
+#endif
+
 } // namespace
+
+void passStandardStreamsAsBytes() {
+#ifdef _WIN32
+    for (const int fd : {0, 1, 2})
+        _setmode(fd, _O_BINARY);
+#endif
+}
 
 bool messagesKeepOrder(int outputFd, int messagesFd) {
 #ifdef _WIN32
@@ -59,9 +123,9 @@ FdReadBuffer::FdReadBuffer(int fd, std::string name)
     : fd_(fd), owned_(false), name_(std::move(name)) {}
 
 FdReadBuffer::FdReadBuffer(const std::string& path)
-    : fd_(TRAVIX_OPEN(path.c_str(), ReadFlags)), owned_(true), name_(quoted(path, PathTextLength)) {
+    : fd_(TRAVIX_OPEN(path.c_str(), ReadFlags)), owned_(true), name_(quotedPath(path)) {
     if (fd_ < 0)
-        throw ReadError(failure("cannot read", name_, errno));
+        throw ReadError(failure("cannot read", name_, openFailure(path, errno)));
 }
 
 FdReadBuffer::~FdReadBuffer() {
@@ -83,7 +147,7 @@ FdReadBuffer::int_type FdReadBuffer::underflow() {
         if (count == 0)
             return traits_type::eof();
         if (errno != EINTR)
-            throw ReadError(failure("cannot read", name_, errno));
+            throw ReadError(failure("cannot read", name_, readFailure(fd_, errno)));
     }
 }
 
@@ -92,11 +156,11 @@ FdWriteBuffer::FdWriteBuffer(int fd, std::string name, std::size_t blockSize)
 
 void FdWriteBuffer::writeOut(const char* bytes, std::size_t count) {
     while (count > 0) {
-        const auto written = TRAVIX_WRITE(fd_, bytes, static_cast<unsigned>(count));
+        const long written = writeSome(fd_, bytes, count);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            if (errno == EPIPE)
+            if (readerHasGone(errno))
                 throw OutputClosed(failure("cannot write to", name_, errno));
             throw WriteError(failure("cannot write to", name_, errno));
         }

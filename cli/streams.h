@@ -49,6 +49,11 @@ class ByteBlock {
     std::size_t largest_;
 };
 
+// Sets the standard streams to pass their bytes as they are, before the
+// first is used: Windows starts them in text mode, where a byte 0x1A ends
+// the input and every LF goes out as CR LF. Elsewhere they already do.
+void passStandardStreamsAsBytes();
+
 class FdReadBuffer : public std::streambuf {
   public:
     // Reads the descriptor, which stays open; `name` says what it is in

@@ -46,11 +46,14 @@ struct Escaped {
     bool cut;
 };
 
-Escaped escapeAndCut(std::string_view text, std::size_t length) {
+Escaped escapeAndCut(std::string_view text, std::size_t length,
+                     PathBackslash backslash = PathBackslash::Escaped) {
     Escaped result{{}, false};
     char buffer[4];
     for (char c : text) {
-        const std::string_view piece = escapedByte(static_cast<unsigned char>(c), buffer);
+        const std::string_view piece = c == '\\' && backslash == PathBackslash::Separator
+                                           ? std::string_view("\\")
+                                           : escapedByte(static_cast<unsigned char>(c), buffer);
         if (result.text.size() + piece.size() > length) {
             result.cut = true;
             break;
@@ -62,6 +65,10 @@ Escaped escapeAndCut(std::string_view text, std::size_t length) {
 
 std::string cutNote(std::string_view text) {
     return "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string inQuotes(std::string_view text, const Escaped& result) {
+    return "\"" + result.text + "\"" + (result.cut ? cutNote(text) : std::string());
 }
 
 } // namespace
@@ -101,8 +108,11 @@ std::string escaped(std::string_view text, std::size_t length) {
 }
 
 std::string quoted(std::string_view text, std::size_t length) {
-    const Escaped result = escapeAndCut(text, length);
-    return "\"" + result.text + "\"" + (result.cut ? cutNote(text) : std::string());
+    return inQuotes(text, escapeAndCut(text, length));
+}
+
+std::string quotedPath(std::string_view path, PathBackslash backslash) {
+    return inQuotes(path, escapeAndCut(path, PathTextLength, backslash));
 }
 
 void appendPadded(std::string& line, std::string_view text, std::size_t width) {

@@ -63,6 +63,21 @@ std::string escaped(std::string_view text, std::size_t length = MessageTextLengt
 // The escaped text in double quotes, the cut outside them: "0x12G".
 std::string quoted(std::string_view text, std::size_t length = MessageTextLength);
 
+// What a backslash in a file's name is: a byte like any other, or the
+// folder separator (Windows), which a user knows in a path as one backslash.
+enum class PathBackslash { Escaped, Separator };
+inline constexpr PathBackslash NativePathBackslash =
+#ifdef _WIN32
+    PathBackslash::Separator;
+#else
+    PathBackslash::Escaped;
+#endif
+
+// A file's name as a message shows it: quoted as any outside input and cut
+// at PathTextLength, but a separator backslash as itself, so that on Windows
+// C:\build\motor.travix shows as "C:\build\motor.travix".
+std::string quotedPath(std::string_view path, PathBackslash backslash = NativePathBackslash);
+
 // The columns of the tables the clients print. A text as wide as its column
 // or wider gets no space: where a column must be set apart whatever its
 // width, the caller adds one after a column one narrower.

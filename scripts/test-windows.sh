@@ -19,7 +19,5 @@ cmake/wine-run.sh "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>&1
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows
-echo "Disabled under wine, waiting for their fixes (label windows_fault):"
-ctest --preset windows -N -L windows_fault | grep 'Test *#' || true
 
 scripts/build-windows.sh

@@ -1,7 +1,6 @@
 // FILE operands and --input FILE: files go through the one reader, and every
 // message names the file and the line.
 #include "tool_run.h"
-#include "windows_faults.h"
 
 #include "cli/form_facts.h"
 #include "model/c_header.h"
@@ -46,8 +45,6 @@ TEST(HeaderFiles, ReadsEachFileAndStandardInputInOrderWithThePrefixAsked) {
 }
 
 TEST(HeaderFiles, NamesTheFileAndLineOfABadLineAndPrintsNothing) {
-    if (travix::test::OnWindows)
-        GTEST_SKIP() << travix::test::BackslashesDoubled;
     const TempFile file("motor", FirstThree + "0C0014\nnonsense\n0E0040\n");
     const ToolRun run = runTool({"header", file.path()});
     EXPECT_EQ(run.out, "");
@@ -104,8 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST(DecodeInput, DecodesEachFileAsItsLinesAndNamesTheFileInMessages) {
-    if (travix::test::OnWindows)
-        GTEST_SKIP() << travix::test::BackslashesDoubled;
     const TempFile first("first", FirstThree);
     const TempFile second("second", "0C0014\nnonsense\n");
     const ToolRun files = runTool({"decode", "--input", first.path(), "--input", second.path()});
@@ -126,8 +121,6 @@ TEST(DecodeInput, EachFileStartsWithItsOwnCsvHeader) {
 }
 
 TEST(DecodeInput, AnOperandNamingAFileSaysHowToReadIt) {
-    if (travix::test::OnWindows)
-        GTEST_SKIP() << travix::test::BackslashesDoubled;
     const TempFile file("motor.travix", FirstThree);
     const ToolRun run = runTool({"decode", file.path()});
     EXPECT_EQ(run.status, 1);

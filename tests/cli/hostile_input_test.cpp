@@ -3,7 +3,6 @@
 // printed, since a register file or header built from part of an input is a
 // wrong one.
 #include "tool_run.h"
-#include "windows_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +74,6 @@ class HostileFromFile : public testing::TestWithParam<HostileCase> {
 };
 
 TEST_P(HostileFromFile, NamesTheFileAndLineAndPrintsNothing) {
-    if (travix::test::OnWindows)
-        GTEST_SKIP() << travix::test::BackslashesDoubled;
     const ToolRun run = runTool({"encode", "--register-file", "--from-file", path.string()});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -19,8 +21,10 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -43,20 +47,28 @@ std::string joined(const std::vector<std::string>& pieces) {
 // A file of its own for each case, removed after it.
 class ScratchFile {
   public:
-    ScratchFile() : fd_(::mkstemp(path_)) {}
+    ScratchFile()
+        : path_((std::filesystem::temp_directory_path() / "travix-output-blocks-XXXXXX").string()),
+          fd_(::mkstemp(path_.data())) {}
     ~ScratchFile() {
         if (fd_ >= 0)
             ::close(fd_);
-        std::remove(path_);
+        std::remove(path_.c_str());
     }
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
     int fd() const { return fd_; }
-    std::string content() const { return travix::test::contentOf(path_); }
+    // After the last write: the descriptor is closed first, since Windows'
+    // mkstemp lets no one else open the file while it is open.
+    std::string content() {
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+        return travix::test::contentOf(path_);
+    }
 
   private:
-    char path_[33] = "/tmp/travix-output-blocks-XXXXXX";
+    std::string path_;
     int fd_;
 };
 
@@ -89,6 +101,7 @@ TEST(OutputBlocks, AFileDescriptorGetsEveryByteWhateverThePiecesSizes) {
     }
 }
 
+#ifndef _WIN32
 // A descriptor whose every write arrives as one packet at the other end of
 // the socket, where a reader counts them.
 class CountedWrites {
@@ -133,6 +146,7 @@ class CountedWrites {
     long writes_ = 0;
     std::size_t bytes_ = 0;
 };
+#endif
 
 struct BlockCase {
     const char* name;
@@ -158,6 +172,9 @@ class OutputOfAStream : public testing::TestWithParam<BlockCase> {};
 
 // Standard output as the program sets it up; the messages in a string.
 TEST_P(OutputOfAStream, GoesOutInBlocksUnlessItWaitsForItsMessages) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no socket pair of packets on which to count the writes";
+#else
     const BlockCase& c = GetParam();
     CountedWrites output;
     ASSERT_GE(output.fd(), 0);
@@ -178,6 +195,7 @@ TEST_P(OutputOfAStream, GoesOutInBlocksUnlessItWaitsForItsMessages) {
             << output.bytes() << " bytes";
     else
         EXPECT_GE(output.writes(), messageCount) << output.bytes() << " bytes";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(

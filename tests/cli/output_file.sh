@@ -4,10 +4,13 @@
 # its old bytes and its old time, so that the next make tries again instead
 # of taking a half-written header as up to date. A write that fails part way
 # (a file size limit) leaves the old header too, and no other file.
-#   output_file.sh TOOL REGISTER_FILE   (exit 77: skipped, without make)
+#   output_file.sh TOOL REGISTER_FILE [windows]   (exit 77: skipped, without make)
+# With "windows" (a Windows tool under wine) the file size limit is left out:
+# Windows has none.
 set -uo pipefail
 tool=$(realpath "$1")
 register_file=$2
+windows=${3:-}
 if ! command -v make >/dev/null; then
     echo "SKIP: make is not installed" >&2
     exit 77
@@ -46,6 +49,10 @@ for run in first second; do
 done
 [[ $(stat -c %Y "$scratch/regs.h") == "$made" ]] || fail "the failed make touched regs.h"
 
+if [[ $windows == windows ]]; then
+    echo "SKIP: a write beyond the file size limit: Windows has no file size limit" >&2
+    exit $((failures > 0))
+fi
 # With SIGXFSZ ignored, a write beyond the limit fails with EFBIG. Standard
 # error goes into a pipe, which the limit does not cover.
 cp "$register_file" "$scratch/motor.travix"

@@ -306,7 +306,21 @@ class OwnFloatChars : public ::testing::Test {
     }
 };
 
+// The own conversions take a correctly rounded strtod for granted, which
+// mingw-w64's is not: it reads 3.839223843572815e-239 as 0x1p-792. The
+// Windows build has the standard library's conversions and uses them.
+#ifdef _WIN32
+constexpr bool StrtodRoundsRight = false;
+#else
+constexpr bool StrtodRoundsRight = true;
+#endif
+constexpr const char* StrtodMisreads =
+    "mingw-w64's strtod misreads some texts by a unit in the last place; the tool uses "
+    "std::from_chars here";
+
 TEST_F(OwnFloatChars, ShortestTextsAreTheStandardLibrarys) {
+    if (!StrtodRoundsRight)
+        GTEST_SKIP() << StrtodMisreads;
     for (const double value : edges())
         expectSameShortest(value);
     expectSameShortest(Limits::quiet_NaN());
@@ -345,6 +359,8 @@ TEST_F(OwnFloatChars, ScientificTextsAreTheStandardLibrarys) {
 }
 
 TEST_F(OwnFloatChars, ReadingIsTheStandardLibrarys) {
+    if (!StrtodRoundsRight)
+        GTEST_SKIP() << StrtodMisreads;
     for (const double value : edges()) {
         for (const int digits : {1, 16, 17, 30}) {
             char text[64];
