@@ -69,13 +69,18 @@ operands, and standard input is then read only for "-". A HEX operand that is
 no datagram but names a file is refused with a message that says to give it
 with --input.)"},
     {"--reply", Flag, {}, "-r", R"(
-Decodes each HEX operand as a reply of the chip (from a firmware log): its
-flags and, with --rdsel, its readout; in JSON
+Decodes each HEX operand, and each line of standard input or --input FILE
+(one word a line, or the field of --csv COLUMN), as a reply of the chip from a
+firmware log: its flags and, with --rdsel, its readout; in JSON
 
   {"argument":1,"reply":{"datagram":"031100","word":200960,
    "rdsel":1,"flags":{"SG":0,...},"readout":{"SG":196}}}
 
-Not with standard input, --sdoff or --changes.)"},
+A reply is the first 20 bits the chip shifts out. A word of more than 20 bits
+is refused; with --wordsize 24, a word of up to 24 bits (from a 24-bit frame)
+is read as its first 20: C3A510 is the reply 0C3A51. Register lines and
+capture lines are refused: a capture is decoded without --reply. Not with
+--sdoff or --changes.)"},
     {"--rdsel", Value, "N", {}, R"(
 The RDSEL (0 to @LargestReadoutSelection@) in effect for a capture's replies
 until its first DRVCONF, for a capture that starts mid-session; with --reply,
@@ -84,9 +89,11 @@ the RDSEL the replies are read with.)"},
 The SDOFF (0 or 1) in effect until a capture's first DRVCONF: the form of its
 DRVCTRL writes, 1 for the coil-current form.)"},
     {"--wordsize", Value, "BITS", {}, R"(
-The word size of sigrok-cli's SPI decoder, 20 or 24, for a capture whose
-replies are words (-A spi=miso-data): the decoder does not pad a word, so its
-lines do not show the size.)"},
+The word size of sigrok-cli's SPI decoder, 20 or 24, for a capture of words
+(-A spi=mosi-data:miso-data, or transfers at word size 20 or 24): the decoder
+does not pad a word, so its lines do not show the size. It tells whether a
+word of two digits ("04") is a byte or a datagram, and where a reply starts in
+a word of 24 bits. With --reply, the width of the words given.)"},
 };
 
 constexpr OptionSpec EncodeOptions[] = {
@@ -117,6 +124,9 @@ given.)"},
     {"--instance", Value, "NAME", {}, R"(
 The chip whose writes count, of a --from-file capture that holds several
 (spi-1, spi-2); such a capture without it is refused, as by header.)"},
+    {"--wordsize", Value, "BITS", {}, R"(
+The word size of sigrok-cli's SPI decoder, 20 or 24, for a --from-file capture
+of words (-A spi=mosi-data), as for decode.)"},
     {"--strict", Flag, {}, {}, R"(
 A word printed with @DangerousWords@ is an error: it is reported, nothing is
 printed, and the status is 1.)"},
@@ -142,6 +152,9 @@ decode.)"},
     {"--instance", Value, "NAME", {}, R"(
 The chip whose words count, in a capture of several (spi-1, spi-2); a capture
 of several chips without it is refused.)"},
+    {"--wordsize", Value, "BITS", {}, R"(
+The word size of sigrok-cli's SPI decoder, 20 or 24, for a capture of words
+(-A spi=mosi-data), as for decode.)"},
     {"--output", Value, "FILE", {}, R"(
 Writes the header to FILE instead of standard output ("-" for standard
 output), whole or not at all, as for encode: a make rule that fails leaves the
@@ -173,6 +186,9 @@ its number, and nothing is printed.)"},
     {"--instance", Value, "NAME", {}, R"(
 The chip whose writes count, of a --from-file capture that holds several, as
 for encode.)"},
+    {"--wordsize", Value, "BITS", {}, R"(
+The word size of sigrok-cli's SPI decoder, 20 or 24, for a --from-file capture
+of words, as for encode.)"},
     {"--register-file", Flag, {}, {}, R"(
 Prints the whole register file of the configuration, with the CS and VSENSE
 found and RSENSE OHMS, instead of the answer.)"},
@@ -181,7 +197,8 @@ found and RSENSE OHMS, instead of the answer.)"},
 // The forward and the inverse calculation take options of their own.
 constexpr std::string_view CurrentForms[] = {
     "--rsense --cs --vsense",
-    "--rsense (--rms | --peak) [--from] [--from-file] [--instance] [--register-file]",
+    "--rsense (--rms | --peak) [--from] [--from-file] [--instance] [--wordsize] "
+    "[--register-file]",
 };
 
 constexpr CommandSpec Commands[] = {

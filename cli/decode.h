@@ -63,11 +63,14 @@ class DecodeWriter {
     // DRVCTRL write of unknown form is shown in its step/direction reading,
     // `unknownForm`. With --changes the write holds only the settings that
     // changed, `writeChanges` what they were (nullptr without --changes or
-    // for a write that is no register's settings).
+    // for a write that is no register's settings). A write refused by
+    // --strict is not in `decoded`; `refusal` then says why, and the reply
+    // is shown all the same.
     virtual void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                                const std::optional<DecodedRegister>& unknownForm,
                                const std::optional<ReplyChange>& replyChange,
-                               const RegisterChanges* writeChanges) = 0;
+                               const RegisterChanges* writeChanges,
+                               std::optional<std::string_view> refusal) = 0;
     // A reply typed in (decode --reply).
     virtual void writeReply(const InputPlace& place, const DecodedReply& reply) = 0;
 };
@@ -96,7 +99,8 @@ std::unique_ptr<DecodeWriter> textDecodeWriter(std::ostream& out);
 // known), and "reply":{"datagram","word","rdsel" (null: not known),
 // "flags":{"SG":0,...},"readout":{"MSTEP":N}}, with --changes in the reply
 // "changes":{"rose":["OT"],"fell":[],"readout":true}; a transfer without a captured
-// write has no "datagram" of its own, a reply typed in only "reply".
+// write has no "datagram" of its own, one whose write --strict refuses has
+// "error" instead, its reply kept, and a reply typed in only "reply".
 // With --changes a changed setting has "previous" after "value", and a change
 // of the bits no setting holds gives
 // "bitsOfNoSetting":{"value":"000080","previous":"000000"}.

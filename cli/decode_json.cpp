@@ -122,7 +122,8 @@ class JsonDecodeWriter : public DecodeWriter {
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                        const std::optional<DecodedRegister>& unknownForm,
                        const std::optional<ReplyChange>& replyChange,
-                       const RegisterChanges* writeChanges) override {
+                       const RegisterChanges* writeChanges,
+                       std::optional<std::string_view> refusal) override {
         start(transfer.place);
         key("instance");
         string(transfer.instance);
@@ -135,6 +136,10 @@ class JsonDecodeWriter : public DecodeWriter {
         }
         if (decoded.write)
             writeDecodedWrite(*decoded.write, unknownForm, writeChanges);
+        if (refusal) {
+            key("error");
+            string(*refusal);
+        }
         if (decoded.reply)
             writeReplyMember(*decoded.reply, replyChange);
         finish();

@@ -105,7 +105,8 @@ class TextDecodeWriter : public DecodeWriter {
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                        const std::optional<DecodedRegister>& unknownForm,
                        const std::optional<ReplyChange>& replyChange,
-                       const RegisterChanges* writeChanges) override {
+                       const RegisterChanges* writeChanges,
+                       std::optional<std::string_view> refusal) override {
         startRecord();
         // "spi-1 samples 10-62: ".
         record_ += transfer.instance;
@@ -118,6 +119,8 @@ class TextDecodeWriter : public DecodeWriter {
         record_ += ": ";
         if (decoded.write)
             writeDecodedWrite(*decoded.write, unknownForm, writeChanges);
+        else if (refusal)
+            record_ += "write refused\n"; // why is said on standard error
         else
             record_ += "no datagram captured\n";
         if (decoded.reply && replyChange) {

@@ -79,8 +79,9 @@ ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, s
     if (const std::optional<std::string_view> given = commandLine.value("--instance"))
         instance = std::string(*given);
     ChipWords words(std::move(instance));
+    const std::optional<int> wordBits = wordSizeOption(commandLine);
     for (std::string_view path : paths) {
-        DatagramReader reader = inputReader(csv);
+        DatagramReader reader = writesReader(csv, wordBits);
         readChipWords(path, in, reader, words, err, [](const InputPlace&, const ChipReading&) {});
     }
     if (!chipWordsRead(words, "whose header to write", err))

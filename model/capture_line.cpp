@@ -76,7 +76,7 @@ struct AnnotationClass {
     CaptureUnit unit;
 };
 
-// The spi decoder's classes of data; its others (warnings) hold none.
+// The spi decoder's classes.
 constexpr AnnotationClass DataClasses[] = {
     {"mosi-transfer", CaptureDirection::Mosi, CaptureUnit::Transfer},
     {"miso-transfer", CaptureDirection::Miso, CaptureUnit::Transfer},
@@ -84,6 +84,7 @@ constexpr AnnotationClass DataClasses[] = {
     {"miso-data", CaptureDirection::Miso, CaptureUnit::Data},
     {"mosi-bits", CaptureDirection::Mosi, CaptureUnit::Bits},
     {"miso-bits", CaptureDirection::Miso, CaptureUnit::Bits},
+    {"warnings", CaptureDirection::Unnamed, CaptureUnit::Other},
 };
 
 // The words after the instance.
@@ -206,6 +207,8 @@ std::optional<CaptureReading> readCaptureLine(std::string_view line) {
         if (auto* error = std::get_if<CaptureError>(&*classified))
             return std::move(*error);
         data = std::get<std::string_view>(*classified);
+        if (capture.unit == CaptureUnit::Other)
+            return capture;
     }
     const Tokens tokens = tokensOf(data);
     capture.tokens = tokens.count;

@@ -42,6 +42,11 @@ class TransferPairing {
         const CaptureFacts* facts = datagram && datagram->capture ? &*datagram->capture
                                     : reply                       ? &reply->capture
                                                                   : nullptr;
+        // A note on skipped lines passes without ending a transfer.
+        if (std::holds_alternative<SkippedLines>(reading)) {
+            emit(place, PairedReading(reading));
+            return;
+        }
         if (facts == nullptr) {
             finish(emit);
             emit(place, PairedReading(reading));

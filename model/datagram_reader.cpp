@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace travix {
@@ -300,21 +301,33 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
     const auto refuse = [](std::string_view why) {
         return MalformedLine{std::string(why) + "; " + std::string(UnambiguousCaptureOptions)};
     };
+    // Each line of -A spi names its class, and its transfer lines hold every word.
+    if (line.unit == CaptureUnit::Bits && line.direction != CaptureDirection::Unnamed)
+        instance.everyClass = true;
+    if (instance.everyClass && !classless && line.unit != CaptureUnit::Transfer)
+        return skipped();
+    if (line.unit == CaptureUnit::Other)
+        return refuse("the spi decoder's class \"warnings\" holds no datagram");
     if (line.unit == CaptureUnit::Bits || (classless && oneWord && line.digits == 1)) {
         instance.everyLevel = instance.everyLevel || classless;
         return refuse("a single bit of the spi decoder is no datagram");
     }
-    if (oneWord && line.digits <= 2 && !instance.wordsAboveAByte) {
-        instance.everyLevel = instance.everyLevel || classless;
-        return refuse("a word of two digits may be a single byte (the spi decoder's word size "
-                      "8) or a small word, and nothing before it in the capture tells which");
-    }
+    const bool wordsAboveAByte = instance.wordsAboveAByte || captureWordBits_;
     if (oneWord && line.digits > 2)
         instance.wordsAboveAByte = true;
     if (line.value > DatagramMask)
         instance.wordsAbove20Bits = true;
     if (oneWord && line.value > LongestFrameMask)
         instance.wordsBeyondFrames = true;
+    if (skipReplies_ && line.direction == CaptureDirection::Miso)
+        return NoDatagram{};
+    if (oneWord && line.digits <= 2 && !wordsAboveAByte) {
+        instance.everyLevel = instance.everyLevel || classless;
+        return MalformedLine{"a word of two digits may be a single byte (the spi decoder's word "
+                             "size 8) or a small word, and nothing before it in the capture tells "
+                             "which: give --wordsize " +
+                             frameBitsText() + ", the spi decoder's word size"};
+    }
     if (classless && instance.everyLevel)
         return refuse("sigrok-cli without -A prints every bit, word and transfer of both MOSI "
                       "and MISO alike, so no line of it can be told for a datagram");
@@ -342,6 +355,12 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
             " (the reply is the first " + std::to_string(DatagramBits) + " bits of a " +
             std::to_string(LongestFrame) + "-bit frame): give --wordsize " + frameBitsText()};
     return ReplyLine{(line.value >> (*frameBits - DatagramBits)) & DatagramMask, facts};
+}
+
+LineReading DatagramReader::skipped() {
+    if (std::exchange(notedSkipped_, true))
+        return NoDatagram{};
+    return SkippedLines{OtherClassesNote};
 }
 
 std::string DatagramReader::csvColumnName() const {

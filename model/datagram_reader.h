@@ -76,8 +76,14 @@ struct MalformedLine {
     bool endsInput = false;
 };
 
-using LineReading =
-    std::variant<NoDatagram, LineDatagram, SenseResistanceReading, MalformedLine, ReplyLine>;
+// Lines the reader skips on purpose: the first of an input carries the note
+// that says which and why, the others are no datagram.
+struct SkippedLines {
+    std::string_view note;
+};
+
+using LineReading = std::variant<NoDatagram, LineDatagram, SenseResistanceReading, MalformedLine,
+                                 ReplyLine, SkippedLines>;
 
 // The note a datagram's reading carries, "" for none; the same text for every
 // client: "\"0b1000\" is read as hexadecimal 0B1000; ...".
@@ -121,10 +127,15 @@ class DatagramReader {
     // One line without its end.
     LineReading read(std::string_view line);
 
-    // The spi decoder's word size, one of FrameBits, for a reply of one word:
-    // the decoder does not pad a word, so "31100" may be 20 bits or 24.
-    // Throws std::out_of_range for another size.
+    // The spi decoder's word size, one of FrameBits, for a capture of words:
+    // the decoder does not pad a word, so a reply "31100" may be 20 bits or
+    // 24, and a word "04" a byte or a datagram. Throws std::out_of_range for
+    // another size.
     void setCaptureWordBits(std::optional<int> bits);
+
+    // For a reader of writes alone: a capture's lines whose class names MISO
+    // are no datagram, whatever their width.
+    void skipReplies() { skipReplies_ = true; }
 
   private:
     // What the lines of one decoder instance have shown before.
@@ -134,7 +145,9 @@ class DatagramReader {
         bool wordsAbove20Bits = false;  // a word beyond 20 bits: word size 24 (or more)
         bool wordsBeyondFrames = false; // a word beyond 24 bits: no frame of the chip
         bool everyLevel = false;        // a bit or byte without class: sigrok-cli without -A
+        bool everyClass = false;        // a bit with class: -A spi, whose transfers are read
     };
+    LineReading skipped();
     LineReading readCapture(std::string_view text, const CaptureLine& line);
     CaptureInstance& instanceNamed(std::string_view name);
 
@@ -149,6 +162,8 @@ class DatagramReader {
     std::string field_; // the last quoted field read
     std::vector<CaptureInstance> captureInstances_;
     std::optional<int> captureWordBits_;
+    bool notedSkipped_ = false;
+    bool skipReplies_ = false;
 };
 
 // A datagram given as an argument: a datagram text with white space around.

@@ -553,11 +553,10 @@ TEST(DecodeReply, GivesTheFlagsAndTheReadoutOfTheRdselGiven) {
                         "    OT      overtemperature shutdown\n");
 }
 
-TEST(DecodeReply, RefusesStandardInputAndAnRdselOutsideItsRange) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"decode", "--reply"},
-                                                 {"decode", "--reply", "-"},
-                                                 {"decode", "--reply", "--rdsel", "4", "1"},
-                                                 {"decode", "--rdsel", "x"}}) {
+TEST(DecodeReply, RefusesAnRdselOutsideItsRange) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"decode", "--reply", "--rdsel", "4", "1"},
+          {"decode", "--rdsel", "x"}}) {
         const ToolRun run = runTool(args);
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_EQ(run.out, "");

@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "nothing tells the MOSI line from the MISO line; " + Options},
                     RefusedCase{"Every_level_without_A", 24, "", "", Options},
                     RefusedCase{"Single_bits", 24, "", "-l 4 -A spi=mosi-bits:miso-bits",
-                                "a single bit of the spi decoder is no datagram; " + Options},
+                                std::string(travix::NoTransferLinesRefusal)},
                     RefusedCase{"Single_bytes_at_word_size_8", 24, "", "-A spi=mosi-data",
                                 "may be a single byte (the spi decoder's word size 8)"},
                     RefusedCase{"Two_byte_transfers_of_20_bit_frames", 20, "",
