@@ -42,8 +42,13 @@ std::string settingRow(const FieldLayout& layout, int value) {
         appendRightAligned(row, decimal(value), ValueWidth);
         return row + '\n';
     }
-    appendPadded(row, setting.control, ControlWidth);
-    appendRightAligned(row, valueText(setting, value), ValueWidth);
+    // A value wider than its column ("code:11") takes room from the control's,
+    // so that the code column stays in place.
+    const std::string text = valueText(layout, value);
+    const std::size_t width = ControlWidth + ValueWidth;
+    appendPadded(row, setting.control,
+                 std::max(setting.control.size() + 1, width - std::min(width, text.size())));
+    row += text;
     row += "  ";
     const std::string code = "code:" + decimal(settingCode(layout, value));
     if (setting.kind != SettingKind::List)
@@ -211,12 +216,17 @@ class TextDecodeWriter : public DecodeWriter {
         const Setting& setting = assignment.layout->setting;
         const std::size_t head = 2 + std::max(FieldWidth, setting.field.size()) + 1 +
                                  std::max(ControlWidth, setting.control.size());
-        const auto valueOf = [head](const std::string& row) {
+        // A value holds no space, and one wider than its column starts before
+        // the head.
+        const auto valueStart = [head](const std::string& row) {
+            return row.rfind(' ', row.find("  code:", head) - 1) + 1;
+        };
+        const auto valueOf = [&](const std::string& row) {
             const std::size_t end = row.find("  code:", head);
-            const std::size_t start = row.find_first_not_of(' ', head);
+            const std::size_t start = valueStart(row);
             return std::string_view(row).substr(start, end - start);
         };
-        record_.append(now, 0, head);
+        record_.append(now, 0, std::min(head, valueStart(now)));
         record_ += valueOf(memo_.setting(Assignment{assignment.layout, previous}));
         record_ += " -> ";
         record_ += valueOf(now);

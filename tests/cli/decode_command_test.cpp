@@ -58,7 +58,7 @@ const std::string DrvctrlFullstep =
 const std::string Drvctrl3FFFF = "03FFFF: DRVCTRL\n"
                                  "  INTPOL  CheckDrvCtrlIntpol            1  code:1\n"
                                  "  DEDGE   CheckDrvCtrlDEdge             1  code:1\n"
-                                 "  MRES    CbDrvCtrlMRes               #-7  code:15   (no entry)\n"
+                                 "  MRES    CbDrvCtrlMRes           code:15  code:15   (no entry)\n"
                                  "  This can also be coil current data.\n";
 
 const std::string Sgcsconf = "0C7F1F: SGCSCONF\n"
