@@ -92,6 +92,7 @@ struct Tokens {
     std::size_t count = 0;
     std::string_view first;
     std::string_view notAByte; // the first token that is no byte
+    bool oneDigitEach = true;  // as the spi decoder prints words of 4 bits or 1
     std::uint32_t bytes = 0;   // the tokens joined as bytes, the last in the low bits
 };
 
@@ -115,12 +116,22 @@ Tokens tokensOf(std::string_view text) {
             tokens.first = token;
         if ((!hexadecimal || token.size() > 2) && tokens.notAByte.empty())
             tokens.notAByte = token;
+        tokens.oneDigitEach = tokens.oneDigitEach && token.size() == 1;
         tokens.bytes = tokens.bytes << 8 | (value & 0xFF);
     }
 }
 
 // Why the tokens are no transfer the tool reads, or nullopt.
 std::optional<CaptureError> transferError(const Tokens& tokens) {
+    // A frame in words of 4 bits has 5 or 6 of them, in words of 1 bit 20 or more.
+    if (tokens.oneDigitEach && tokens.count > MostBytes)
+        return CaptureError{
+            "the transfer's " + std::to_string(tokens.count) +
+            " words have one digit each: the spi decoder's word size " +
+            (tokens.count >= static_cast<std::size_t>(DatagramBits) ? "1" : "4") +
+            ", which serves the protocol decoder; for this tool give the spi decoder the "
+            "frame's size, wordsize=20 for 20-bit frames and 24 (or the default 8) for 24-bit "
+            "ones"};
     if (!tokens.notAByte.empty())
         return CaptureError{quoted(tokens.notAByte) +
                             " is not a byte: a transfer of several words is read as bytes, "

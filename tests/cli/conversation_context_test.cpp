@@ -322,4 +322,40 @@ TEST(EveryClass, AWarningAloneIsStillNoDatagram) {
         << run.err;
 }
 
+// Lines of the spi decoder at the word size the protocol decoder wants: the
+// message names the word size the line shows and the one to give.
+class DecoderWordSize : public testing::TestWithParam<ContextCase> {};
+
+TEST_P(DecoderWordSize, IsNamedWithTheSizeToGive) {
+    expectRun(GetParam());
+}
+
+const std::string SizeToGive = " words have one digit each: the spi decoder's word size ";
+const std::string ForThisTool =
+    ", which serves the protocol decoder; for this tool give the spi decoder the frame's size, "
+    "wordsize=20 for 20-bit frames and 24 (or the default 8) for 24-bit ones";
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, DecoderWordSize,
+    testing::Values(ContextCase{"Twenty_bits_in_words_of_4",
+                                {"decode"},
+                                "spi-1: 0 0 0 0 4\n",
+                                1,
+                                {},
+                                "line 1: the transfer's 5" + SizeToGive + "4" + ForThisTool + "\n"},
+                    ContextCase{"Twenty_four_bits_in_words_of_4_with_class",
+                                {"decode"},
+                                "1-50 spi-1: mosi-transfer: \"0 0 8 0 1 8\"\n",
+                                1,
+                                {},
+                                "the transfer's 6" + SizeToGive + "4" + ForThisTool},
+                    ContextCase{
+                        "Twenty_bits_in_words_of_1",
+                        {"header"},
+                        "1-50 spi-1: mosi-transfer: \"0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0\"\n",
+                        1,
+                        {},
+                        "the transfer's 20" + SizeToGive + "1" + ForThisTool}),
+    [](const testing::TestParamInfo<ContextCase>& info) { return info.param.name; });
+
 } // namespace
