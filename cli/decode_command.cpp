@@ -138,6 +138,8 @@ class Decoding {
             beforeMessage();
             noteAt(err_, transfer.place, ClasslessTransferNote);
         }
+        if (transfer.padding != 0) [[unlikely]]
+            note(transfer.place, paddingNoteOf(transfer));
         Chip& chip = chipOf(transfer.instance);
         DecodedTransfer decoded = chip.conversation.next(transfer.write, transfer.reply);
         // The write in the form the conversation has in effect; a refused one

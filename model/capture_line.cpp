@@ -136,9 +136,11 @@ std::optional<CaptureError> transferError(const Tokens& tokens) {
         return CaptureError{quoted(tokens.notAByte) +
                             " is not a byte: a transfer of several words is read as bytes, "
                             "two hexadecimal digits each"};
+    // The decoder shows both chips of a daisy chain; a datagram is one chip's.
     if (tokens.count > MostBytes)
-        return CaptureError{"the transfer holds " + std::to_string(tokens.count * 8) +
-                            " bits, more than the 32 a datagram has at most"};
+        return CaptureError{daisyChainNote(std::to_string(tokens.count * 8)) +
+                            " A line holds one chip's datagram of at most 32 bits: decode the "
+                            "chain with the protocol decoder travix"};
     if (tokens.count < LeastBytes)
         return CaptureError{"the transfer holds " + std::to_string(tokens.count * 8) +
                             " bits, fewer than a datagram's 20; a 20-bit transfer split into "
@@ -201,6 +203,25 @@ std::string frameBitsText() {
         text += std::to_string(FrameBits[i]);
     }
     return text;
+}
+
+std::string paddingNote(std::string_view padding) {
+    return "Padding " + std::string(padding) + ", not 0: the chip keeps the last " +
+           std::to_string(DatagramBits) + " bits, shown as the datagram.";
+}
+
+std::string daisyChainNote(std::string_view frameBits) {
+    const std::string unit = std::to_string(DatagramBits);
+    return "Frame of " + std::string(frameBits) + " bits: the last " + unit +
+           " bits are the datagram of the chip next to MOSI, the " + unit +
+           " before them the far chip's (a daisy chain).";
+}
+
+std::string frameLengthNote(std::string_view frameBits) {
+    return "Frame of " + std::string(frameBits) + " bits: its last " +
+           std::to_string(DatagramBits) +
+           " bits are the datagram the chip next to MOSI keeps (a daisy chain, or a frame cut "
+           "short).";
 }
 
 std::optional<CaptureReading> readCaptureLine(std::string_view line) {

@@ -72,6 +72,15 @@ bool isFrameBits(int bits);
 // FrameBits for messages: "20 or 24".
 std::string frameBitsText();
 
+// What a frame the chip takes other than whole says, in the words that the
+// protocol decoder shows too (its table module carries them): the padding
+// of a 24-bit frame that is not 0, in hexadecimal ("A"); a frame of 40 bits
+// or more (frameBits in decimal), the datagrams of a daisy chain's two
+// chips; another length, the datagram the chip next to MOSI keeps.
+std::string paddingNote(std::string_view padding);
+std::string daisyChainNote(std::string_view frameBits);
+std::string frameLengthNote(std::string_view frameBits);
+
 // The sigrok-cli options that give a stream whose every line the tool can be
 // sure of, for the messages that refuse one it cannot.
 inline constexpr std::string_view UnambiguousCaptureOptions =

@@ -331,10 +331,20 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
     if (classless && instance.everyLevel)
         return refuse("sigrok-cli without -A prints every bit, word and transfer of both MOSI "
                       "and MISO alike, so no line of it can be told for a datagram");
-    const CaptureFacts facts{line.instance, line.samples, line.direction == CaptureDirection::Mosi,
-                             classless && !oneWord};
-    if (line.direction != CaptureDirection::Miso)
-        return LineDatagram{{line.value, ReadingNote::None}, text, std::nullopt, facts};
+    CaptureFacts facts{line.instance, line.samples, line.direction == CaptureDirection::Mosi,
+                       classless && !oneWord};
+    if (line.direction != CaptureDirection::Miso) {
+        // A frame of 24 bits: three bytes, or one word at word size 24.
+        const bool paddedFrame =
+            oneWord ? captureWordBits_ == LongestFrame && line.value <= LongestFrameMask
+                    : line.tokens * 8 == static_cast<std::size_t>(LongestFrame);
+        std::uint32_t word = line.value;
+        if (paddedFrame && word > DatagramMask) {
+            facts.padding = word >> DatagramBits;
+            word &= DatagramMask;
+        }
+        return LineDatagram{{word, ReadingNote::None}, text, std::nullopt, facts};
+    }
     std::optional<int> frameBits;
     if (!oneWord)
         frameBits = static_cast<int>(line.tokens * 8);

@@ -47,6 +47,9 @@ struct CaptureFacts {
     bool directionNamed = false;
     // A transfer line without class: MOSI is taken, but MISO prints alike.
     bool classlessTransfer = false;
+    // The 4 bits before the datagram in a 24-bit frame, when not 0: the
+    // chip keeps the last 20 bits, which are the datagram.
+    std::uint32_t padding = 0;
 };
 
 struct LineDatagram {

@@ -358,4 +358,46 @@ INSTANTIATE_TEST_SUITE_P(
                         "the transfer's 20" + SizeToGive + "1" + ForThisTool}),
     [](const testing::TestParamInfo<ContextCase>& info) { return info.param.name; });
 
+// A 24-bit frame whose 4 bits of padding are not 0: the chip keeps the last
+// 20 bits, so the datagram is those, with the note the protocol decoder shows.
+class Padding : public testing::TestWithParam<ContextCase> {};
+
+TEST_P(Padding, GivesTheDatagramTheChipKeepsWithANote) {
+    expectRun(GetParam());
+}
+
+const std::string PaddingNote = "line 2: note: Padding A, not 0: the chip keeps the last 20 "
+                                "bits, shown as the datagram.\n";
+const std::string PaddedCapture = "1-72 spi-1: miso-transfer: \"C3 A5 10\"\n"
+                                  "1-72 spi-1: mosi-transfer: \"A0 02 04\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Padding,
+    testing::Values(ContextCase{"Transfer_of_three_bytes",
+                                {"decode", "--sdoff", "0"},
+                                PaddedCapture,
+                                0,
+                                {"spi-1 samples 1-72: 000204: DRVCTRL\n"},
+                                PaddingNote},
+                    ContextCase{"Word_at_word_size_24",
+                                {"decode", "--json", "--wordsize", "24"},
+                                "1-72 spi-1: miso-data: \"C3A510\"\n"
+                                "1-72 spi-1: mosi-data: \"A00204\"\n",
+                                0,
+                                {"\"datagram\":\"000204\""},
+                                PaddingNote},
+                    ContextCase{"Header_takes_the_datagram_the_chip_keeps",
+                                {"encode", "--from-file", "-", "DRVCTRL"},
+                                PaddedCapture,
+                                0,
+                                {"000204 "},
+                                PaddingNote},
+                    ContextCase{"A_word_without_frame_keeps_its_bits",
+                                {"decode", "--json"},
+                                "A00204\n",
+                                0,
+                                {"\"datagram\":\"A00204\"", "\"ignoredBits\":\"A00000\""},
+                                ""}),
+    [](const testing::TestParamInfo<ContextCase>& info) { return info.param.name; });
+
 } // namespace

@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, DecodeMalformedLine,
     testing::Values(
         MalformedLineCase{"Transfer_of_five_bytes", "spi-1: FF 00 08 01 80",
-                          "the transfer holds 40 bits, more than the 32 a datagram has at most"},
+                          travix::daisyChainNote("40") +
+                              " A line holds one chip's datagram of at most 32 bits: decode the "
+                              "chain with the protocol decoder travix"},
         MalformedLineCase{"Twenty_bit_transfer_cut_into_bytes", "spi-1: 80 18",
                           "the transfer "
                           "holds 16" +
