@@ -380,6 +380,7 @@ std::string DatagramReader::csvColumnName() const {
 }
 
 LineReading DatagramReader::readCsv(std::string_view line) {
+    holdBack_ = false;
     if (trimmed(line).empty())
         return NoDatagram{};
     const bool first = !seenFirstLine_;
@@ -396,7 +397,15 @@ LineReading DatagramReader::readCsv(std::string_view line) {
         return MalformedLine{"the " + csvColumnName() + " is empty"};
     if (first && !readDatagramText(text))
         return NoDatagram{}; // the header
-    return datagramOrWhy(text);
+    LineReading reading = datagramOrWhy(text);
+    if (std::holds_alternative<LineDatagram>(reading)) {
+        const std::string_view digits = afterHexPrefix(text).value_or(text);
+        if (digits.size() > 2)
+            csvWords_ = true;
+        else
+            holdBack_ = !csvWords_;
+    }
+    return reading;
 }
 
 LineReading DatagramReader::readCsvHeader(std::string_view line) {

@@ -140,6 +140,15 @@ class DatagramReader {
     // are no datagram, whatever their width.
     void skipReplies() { skipReplies_ = true; }
 
+    // A CSV column of one byte per row, as a logic analyser exports an SPI
+    // capture in bytes, holds no datagram: a value of two digits or fewer
+    // is a datagram only once a longer one shows the column is of words
+    // (or the word size is given). Until then, whether the last reading
+    // is held back; readLines holds it and those after it, and hands them
+    // out once a longer value comes or refuses their datagrams at the end.
+    bool holdsBack() const { return holdBack_; }
+    bool columnOfWords() const { return csvWords_ || captureWordBits_.has_value(); }
+
   private:
     // What the lines of one decoder instance have shown before.
     struct CaptureInstance {
@@ -167,6 +176,8 @@ class DatagramReader {
     std::optional<int> captureWordBits_;
     bool notedSkipped_ = false;
     bool skipReplies_ = false;
+    bool holdBack_ = false;
+    bool csvWords_ = false; // a value of more than two digits
 };
 
 // A datagram given as an argument: a datagram text with white space around.
@@ -187,9 +198,41 @@ class TextBuffer : public std::streambuf {
 // LineReader cut is malformed. Reading stops at the input's end or after a
 // line whose reading ends the input. The one line loop of every client,
 // inline: a capture of millions of lines passes through it.
+// Why the datagrams of a CSV column of bytes are refused.
+inline constexpr std::string_view CsvOfBytesRefusal =
+    "every value of the column has two digits or fewer, as an export of one byte per row "
+    "writes them, and a byte is no datagram: export the transfers (or words of 20 or 24 bits), "
+    "or give --wordsize 20 or 24 if these are words";
+
+namespace detail {
+
+// A reading held back with a copy of its line, which its views then point into.
+struct HeldReading {
+    InputPlace place;
+    std::string text;
+    LineReading reading;
+};
+
+template <typename Take> void takeHeld(std::vector<HeldReading>& held, bool refuse, Take& take) {
+    for (HeldReading& h : held) {
+        if (auto* datagram = std::get_if<LineDatagram>(&h.reading)) {
+            if (refuse) {
+                take(h.place, LineReading(MalformedLine{std::string(CsvOfBytesRefusal)}));
+                continue;
+            }
+            datagram->text = h.text;
+        }
+        take(h.place, h.reading);
+    }
+    held.clear();
+}
+
+} // namespace detail
+
 template <typename Take>
 void readLines(LineReader& lines, std::string_view sourceName, DatagramReader& reader,
                Take&& take) {
+    std::vector<detail::HeldReading> held;
     for (InputLine line; lines.next(line);) {
         const InputPlace place{InputPlace::Kind::Line, line.number, sourceName};
         if (line.cut()) [[unlikely]] {
@@ -200,11 +243,21 @@ void readLines(LineReader& lines, std::string_view sourceName, DatagramReader& r
         const LineReading reading = reader.read(line.text);
         if (std::holds_alternative<NoDatagram>(reading))
             continue;
+        if ((reader.holdsBack() || !held.empty()) && !reader.columnOfWords()) [[unlikely]] {
+            // The datagram's text is the field, copied whole: it views no other part.
+            held.push_back({place, {}, reading});
+            if (const auto* datagram = std::get_if<LineDatagram>(&reading))
+                held.back().text.assign(datagram->text);
+            continue;
+        }
+        if (!held.empty()) [[unlikely]]
+            detail::takeHeld(held, false, take);
         take(place, reading);
         if (const auto* malformed = std::get_if<MalformedLine>(&reading);
             malformed && malformed->endsInput) [[unlikely]]
             return;
     }
+    detail::takeHeld(held, true, take);
 }
 
 // The lines of a stream; `beforeWaiting` as for LineReader.

@@ -400,4 +400,47 @@ INSTANTIATE_TEST_SUITE_P(
                                 ""}),
     [](const testing::TestParamInfo<ContextCase>& info) { return info.param.name; });
 
+// A CSV export of one byte per row holds no datagram; a column of words
+// whose first is small reads as it always did.
+class CsvOfBytes : public testing::TestWithParam<ContextCase> {};
+
+TEST_P(CsvOfBytes, IsRefusedUnlessALongerValueOrTheWordSizeSaysWords) {
+    expectRun(GetParam());
+}
+
+const std::string BytesPerRow = "Time [s],MOSI\n0.1,0x08\n0.2,0x01\n0.3,0x80\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, CsvOfBytes,
+    testing::Values(
+        ContextCase{"Bytes_are_refused_each",
+                    {"decode", "--json", "--csv", "MOSI"},
+                    BytesPerRow,
+                    1,
+                    {"{\"line\":2,\"error\":\"every value of the column has two digits or fewer",
+                     "{\"line\":4,\"error\":"},
+                    "standard input line 4: every value of the column has two digits or fewer, "
+                    "as an export of one byte per row writes them, and a byte is no datagram"},
+        ContextCase{"Header_of_bytes_is_refused",
+                    {"header", "--csv", "MOSI"},
+                    BytesPerRow,
+                    1,
+                    {},
+                    "line 2: every value of the column has two digits or fewer"},
+        ContextCase{"Word_size_says_they_are_words",
+                    {"decode", "--csv", "MOSI", "--wordsize", "20"},
+                    BytesPerRow,
+                    0,
+                    {"000008: DRVCTRL", "000001: DRVCTRL", "000080: DRVCTRL"},
+                    ""},
+        ContextCase{"A_longer_value_says_the_small_one_is_a_word",
+                    {"decode", "--json", "--csv", "MOSI"},
+                    "MOSI\n0x08\n,\n0x080180\n",
+                    1,
+                    {"{\"line\":2,\"datagram\":\"000008\"",
+                     "{\"line\":3,\"error\":\"the column \\\"MOSI\\\" (column 1) is empty\"}\n"
+                     "{\"line\":4,\"datagram\":\"080180\""},
+                    "standard input line 3: the column"}),
+    [](const testing::TestParamInfo<ContextCase>& info) { return info.param.name; });
+
 } // namespace
