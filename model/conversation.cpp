@@ -7,15 +7,10 @@
 namespace travix {
 namespace {
 
-// RDSEL and SDOFF read straight from a DRVCONF word, as its decoding reads them.
+// RDSEL read straight from a DRVCONF word, as its decoding reads it.
 int readoutSelect(RegisterWord drvConf) {
     static const detail::DecodeStep step = detail::decodeStep(readoutSelectLayout());
     return step.decode(drvConf);
-}
-
-bool stepDirectionOff(RegisterWord drvConf) {
-    static const detail::DecodeStep step = detail::decodeStep(stepDirectionOffLayout());
-    return step.decode(drvConf) != 0;
 }
 
 } // namespace
@@ -67,7 +62,7 @@ void Conversation::readWrite(RegisterWord word, std::optional<DecodedWrite>& int
         return;
     case RegisterId::DrvConf:
         rdsel_ = readoutSelect(word);
-        stepDirectionOff_ = stepDirectionOff(word);
+        stepDirectionOff_ = drvCtrlFormAfter(word) == DrvCtrlForm::CoilCurrent;
         break;
     default:
         break;

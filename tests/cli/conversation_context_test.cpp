@@ -443,4 +443,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "standard input line 3: the column"}),
     [](const testing::TestParamInfo<ContextCase>& info) { return info.param.name; });
 
+// A configuration whose DRVCONF sets SDOFF: DRVCTRL's bits are coil
+// currents, which --strict does not take for bits that no setting holds.
+TEST(CoilCurrentConfiguration, HeaderStrictWritesItInTheCoilCurrentForm) {
+    const ToolRun run = runTool({"header", "--strict"}, "03E1F0\n080181\n0A0000\n0C0005\n0E0080\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("/* DRVCTRL (coil current): PHA=1 CA=240 PHB=1 CB=240 */"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("    TRAVIX_DRVCONF,\n    TRAVIX_DRVCTRL,"), std::string::npos);
+}
+
 } // namespace
