@@ -30,22 +30,11 @@ namespace {
 // of its next one are compared.
 class SettingChanges {
   public:
-    // The settings that differ from those of the register's previous
-    // datagram, with their previous values, or that it did not assign (the
-    // other chopper mode's); the first datagram of a register keeps them all.
-    // The bits no setting holds count too: a firmware that flips one has
-    // changed the word.
-    void write(DecodeWriter& writer, const InputPlace& place, const DecodeResult& result) {
-        const auto* datagram = std::get_if<DecodedRegister>(&result);
-        if (!datagram) {
-            writer.write(place, result);
-            return;
-        }
-        DecodedRegister changed = *datagram;
-        writer.writeChanges(place, reduce(changed));
-    }
-
-    // The datagram left with the settings that changed, and what they were.
+    // The datagram left with the settings that differ from those of the
+    // register's previous datagram, with their previous values, or that it
+    // did not assign (the other chopper mode's); the first datagram of a
+    // register keeps them all. The bits no setting holds count too: a
+    // firmware that flips one has changed the word.
     RegisterChanges reduce(DecodedRegister& datagram) {
         std::optional<DecodedRegister>& previous = previous_[static_cast<std::size_t>(datagram.id)];
         const DecodedRegister whole = datagram;
@@ -126,10 +115,7 @@ class Decoding {
     Decoding(DecodeWriter& writer, std::ostream& out, std::ostream& err, bool onlyChanges,
              ConversationOptions options, bool strict)
         : writer_(writer), out_(out), err_(err), flushBeforeMessages_(keepsOrderWithMessages(out)),
-          options_(options), strict_(strict) {
-        if (onlyChanges)
-            changes_.emplace();
-    }
+          options_(options), lines_(options), strict_(strict), changes_(onlyChanges) {}
 
     // A capture's transfer, read in its chip's conversation.
     void decode(const CaptureTransfer& transfer) {
@@ -163,29 +149,10 @@ class Decoding {
             }
         }
         std::optional<DecodedRegister> unknownForm;
-        if (decoded.write)
-            if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&*decoded.write))
-                unknownForm.emplace(RegisterId::DrvCtrl, unknown->word);
-        std::optional<RegisterChanges> writeChanges;
-        // The coil currents are compared as DRVCTRL's settings, against the
-        // chip's last DRVCTRL whichever its form, as CHOPCONF's settings are
-        // whichever its chopper mode: the first write of a form shows them all.
         std::optional<DecodedRegister> coilCurrents;
-        if (changes_ && decoded.write) {
-            auto* coil = std::get_if<CoilCurrentDatagram>(&*decoded.write);
-            if (coil) {
-                coilCurrents.emplace(RegisterId::DrvCtrl, coil->word);
-                coilCurrents->assignments = coil->assignments;
-            }
-            DecodedRegister* datagram = coil ? &*coilCurrents
-                                        : unknownForm
-                                            ? &*unknownForm
-                                            : std::get_if<DecodedRegister>(&*decoded.write);
-            if (datagram)
-                writeChanges.emplace(chip.changes.reduce(*datagram));
-            if (coil)
-                coil->assignments = coilCurrents->assignments;
-        }
+        const std::optional<RegisterChanges> writeChanges =
+            decoded.write ? readWrite(*decoded.write, chip.changes, unknownForm, coilCurrents)
+                          : std::nullopt;
         std::optional<ReplyChange> replyChange;
         if (changes_ && decoded.reply)
             replyChange = chip.replyChanges.since(*decoded.reply);
@@ -230,21 +197,54 @@ class Decoding {
             });
     }
 
+    // A datagram line is a write of the conversation of the lines that name
+    // no chip, so that a DRVCONF sets the form of the DRVCTRL after it.
     void decode(const InputPlace& place, const LineDatagram& line) {
         if (line.datagram.note != ReadingNote::None) {
             beforeMessage();
             noteAt(err_, place, noteOf(line));
         }
-        // decode cannot tell the form of a DRVCTRL word alone and notes that itself.
+        DecodedTransfer decoded = lines_.next(line.datagram.word, std::nullopt);
+        DecodedWrite& write = *decoded.write;
+        // A DRVCTRL word of unknown form is noted so in the output.
         if (const std::optional<std::string> refusal =
-                warningRefusal(place, line.datagram.word, std::nullopt)) {
+                warningRefusal(place, line.datagram.word, drvCtrlFormOf(write))) {
             writer_.writeError(place, *refusal);
             return;
         }
-        if (changes_)
-            changes_->write(writer_, place, decodeWord(line.datagram.word));
-        else
-            writer_.write(place, decodeWord(line.datagram.word));
+        std::optional<DecodedRegister> unknownForm;
+        std::optional<DecodedRegister> coilCurrents;
+        const std::optional<RegisterChanges> changes =
+            readWrite(write, linesChanges_, unknownForm, coilCurrents);
+        writer_.writeWrite(place, write, unknownForm, changes ? &*changes : nullptr);
+    }
+
+    // A DRVCTRL write of unknown form in its step/direction reading, into
+    // `unknownForm`; with --changes the write reduced to what changed. The
+    // coil currents are compared as DRVCTRL's settings, against the chip's
+    // last DRVCTRL whichever its form, as CHOPCONF's settings are whichever
+    // its chopper mode: the first write of a form shows them all.
+    std::optional<RegisterChanges> readWrite(DecodedWrite& write, SettingChanges& chipChanges,
+                                             std::optional<DecodedRegister>& unknownForm,
+                                             std::optional<DecodedRegister>& coilCurrents) {
+        if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&write))
+            unknownForm.emplace(RegisterId::DrvCtrl, unknown->word);
+        if (!changes_)
+            return std::nullopt;
+        auto* coil = std::get_if<CoilCurrentDatagram>(&write);
+        if (coil) {
+            coilCurrents.emplace(RegisterId::DrvCtrl, coil->word);
+            coilCurrents->assignments = coil->assignments;
+        }
+        DecodedRegister* datagram = coil          ? &*coilCurrents
+                                    : unknownForm ? &*unknownForm
+                                                  : std::get_if<DecodedRegister>(&write);
+        if (!datagram)
+            return std::nullopt;
+        std::optional<RegisterChanges> changes(chipChanges.reduce(*datagram));
+        if (coil)
+            coil->assignments = coilCurrents->assignments;
+        return changes;
     }
 
     // A dangerous word is named before its settings; with --strict it is
@@ -342,8 +342,11 @@ class Decoding {
     bool flushBeforeMessages_;
     ConversationOptions options_;
     std::vector<Chip> chips_;
-    std::optional<SettingChanges> changes_;
+    // The datagram lines that name no chip: one conversation of their own.
+    Conversation lines_;
+    SettingChanges linesChanges_;
     bool strict_;
+    bool changes_; // --changes
     bool allDecoded_ = true;
     bool notedClassless_ = false;
 };

@@ -88,20 +88,16 @@ class TextDecodeWriter : public DecodeWriter {
     explicit TextDecodeWriter(std::ostream& out)
         : out_(out), memo_(settingRow, readoutRow, flagRows) {}
 
-    void write(const InputPlace&, const DecodeResult& result) override {
+    // A datagram line of unknown form as a datagram alone: its step/direction
+    // reading with the note that it can be coil currents.
+    void writeWrite(const InputPlace&, const DecodedWrite& write,
+                    const std::optional<DecodedRegister>& unknownForm,
+                    const RegisterChanges* changes) override {
         startRecord();
-        if (const auto* none = std::get_if<NoRegister>(&result))
-            writeNoRegister(none->word);
+        if (unknownForm)
+            writeRegisterRows(*unknownForm, true, changes);
         else
-            // Every register assigns settings; none are left only when decode
-            // prints the changes and the datagram repeats its register's last one.
-            writeRegisterRows(std::get<DecodedRegister>(result), true, nullptr);
-        writeRecord();
-    }
-
-    void writeChanges(const InputPlace&, const RegisterChanges& changes) override {
-        startRecord();
-        writeRegisterRows(changes.changed, true, &changes);
+            writeDecodedWrite(write, unknownForm, changes);
         writeRecord();
     }
 
@@ -174,13 +170,23 @@ class TextDecodeWriter : public DecodeWriter {
             if (datagram->id == RegisterId::DrvCtrl)
                 noteLine("Step/direction form: the last DRVCONF written has SDOFF clear.");
         } else if (std::holds_alternative<DrvCtrlOfUnknownForm>(write)) {
-            writeRegisterRows(*unknownForm, true, changes);
-            noteLine("The form is not known (no DRVCTRL reading is sure before a DRVCONF "
-                     "written, or --sdoff): read as " +
-                     std::string(drvCtrlFormName(DrvCtrlForm::StepDirection)) + ".");
+            writeBothReadings(*unknownForm, changes);
         } else {
             writeCoilCurrentRows(std::get<CoilCurrentDatagram>(write), changes);
         }
+    }
+
+    // Before a DRVCONF or --sdoff tells the form: each reading under its
+    // label, with --changes the step/direction one's changes.
+    void writeBothReadings(const DecodedRegister& stepDirection, const RegisterChanges* changes) {
+        record_ += hexText(stepDirection.word);
+        record_ += ": DRVCTRL, form not known (no DRVCONF or --sdoff yet): both readings\n";
+        noteLine("Read as " + std::string(drvCtrlFormName(DrvCtrlForm::StepDirection)) + ":");
+        writeSettingRows(stepDirection, changes);
+        noteLine("Read as " + std::string(drvCtrlFormName(DrvCtrlForm::CoilCurrent)) + ":");
+        for (const Assignment& assignment : CoilCurrentDatagram(stepDirection.word).assignments)
+            record_ += memo_.setting(assignment);
+        noteIgnoredBits(stepDirection.word);
     }
 
     void writeCoilCurrentRows(const CoilCurrentDatagram& coil, const RegisterChanges* changes) {
@@ -241,6 +247,14 @@ class TextDecodeWriter : public DecodeWriter {
         record_ += ": ";
         record_ += registerInfo(datagram.id).name;
         record_ += '\n';
+        writeSettingRows(datagram, changes);
+        if (withCoilCurrentNote && datagram.maybeCoilCurrent)
+            noteLine(CoilCurrentNote);
+        noteIgnoredBits(datagram.word);
+    }
+
+    // The rows of the settings, with `changes` as for writeRegisterRows.
+    void writeSettingRows(const DecodedRegister& datagram, const RegisterChanges* changes) {
         for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
             const Assignment& assignment = datagram.assignments[i];
             if (const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt)
@@ -253,9 +267,6 @@ class TextDecodeWriter : public DecodeWriter {
                      " -> " + hexText(changes->bitsOfNoSetting->now));
         else if (datagram.assignments.size() == 0)
             noteLine("No setting changed.");
-        if (withCoilCurrentNote && datagram.maybeCoilCurrent)
-            noteLine(CoilCurrentNote);
-        noteIgnoredBits(datagram.word);
     }
 
     // After `lead` ("  reply 0C3A51, "): the RDSEL's line, its readout and the

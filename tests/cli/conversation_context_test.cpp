@@ -455,4 +455,85 @@ TEST(CoilCurrentConfiguration, HeaderStrictWritesItInTheCoilCurrentForm) {
     EXPECT_NE(run.out.find("    TRAVIX_DRVCONF,\n    TRAVIX_DRVCTRL,"), std::string::npos);
 }
 
+// One rule for every stream of writes: a DRVCONF sets the form of the
+// DRVCTRL words after it, in datagram lines as in a capture; before one (and
+// without --sdoff) a capture shows both readings, each labelled, and JSON
+// says what it knows in "form".
+class DrvCtrlForm : public testing::TestWithParam<ContextCase> {};
+
+TEST_P(DrvCtrlForm, IsTheOneTheLastDrvConfSets) {
+    expectRun(GetParam());
+}
+
+const std::string CoilRows = "  PHA        1\n  CA       240\n  PHB        1\n  CB       240\n";
+const std::string UnknownCapture = "1-72 spi-1: miso-transfer: \"00 00 00\"\n"
+                                   "1-72 spi-1: mosi-transfer: \"03 E1 F0\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, DrvCtrlForm,
+    testing::Values(
+        ContextCase{"Lines_after_sdoff_set",
+                    {"decode"},
+                    "0E0080\n03E1F0\n",
+                    0,
+                    {"03E1F0: DRVCTRL coil current\n" + CoilRows},
+                    ""},
+        ContextCase{"Lines_after_sdoff_set_json",
+                    {"decode", "--json"},
+                    "0E0080\n03E1F0\n",
+                    0,
+                    {"\"register\":\"DRVCTRL\",\"form\":\"coil current\",\"settings\":{\"PHA\":{"
+                     "\"value\":1,\"code\":1},\"CA\":{\"value\":240,\"code\":240}"},
+                    ""},
+        ContextCase{"Lines_after_sdoff_clear",
+                    {"decode"},
+                    "0E0000\n03E1F0\n",
+                    0,
+                    {"03E1F0: DRVCTRL\n  INTPOL", "Step/direction form: the last DRVCONF"},
+                    "line 2: note: 03E1F0: bits 17..13, 7..4 hold no setting of the "
+                    "step/direction form"},
+        ContextCase{"Lines_with_sdoff_given",
+                    {"decode", "--sdoff", "1"},
+                    "03E1F0\n",
+                    0,
+                    {"03E1F0: DRVCTRL coil current\n"},
+                    ""},
+        ContextCase{"A_line_alone_as_before",
+                    {"decode"},
+                    "03E1F0\n",
+                    0,
+                    {"03E1F0: DRVCTRL\n  INTPOL", "This can also be coil current data.\n"},
+                    ""},
+        ContextCase{"A_line_alone_json_has_both_readings",
+                    {"decode", "--json", "03E1F0"},
+                    "",
+                    0,
+                    {"\"coilCurrent\":true",
+                     "\"form\":null,\"readings\":{\"step/direction\":{"
+                     "\"INTPOL\"",
+                     "\"coil current\":{\"PHA\":{\"value\":1,\"code\":1}"},
+                    ""},
+        ContextCase{"Capture_before_a_drvconf_shows_both_readings",
+                    {"decode"},
+                    UnknownCapture,
+                    0,
+                    {"spi-1 samples 1-72: 03E1F0: DRVCTRL, form not known (no DRVCONF or --sdoff "
+                     "yet): both readings\n  Read as step/direction:\n  INTPOL",
+                     "  Read as coil current:\n" + CoilRows + "  reply 000000"},
+                    ""},
+        ContextCase{
+            "Capture_before_a_drvconf_json",
+            {"decode", "--json"},
+            UnknownCapture,
+            0,
+            {"\"form\":null,\"readings\":{\"step/direction\":{", "\"coil current\":{\"PHA\""},
+            ""},
+        ContextCase{"Capture_with_sdoff_given",
+                    {"decode", "--sdoff", "1"},
+                    UnknownCapture,
+                    0,
+                    {"03E1F0: DRVCTRL coil current\n" + CoilRows},
+                    ""}),
+    [](const testing::TestParamInfo<ContextCase>& info) { return info.param.name; });
+
 } // namespace

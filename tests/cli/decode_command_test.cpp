@@ -669,13 +669,14 @@ TEST(DecodeCoilCurrentChanges, ReportsTheCurrentsThatChangedPerChipAndForm) {
             drvCtrls.push_back(object);
     ASSERT_EQ(drvCtrls.size(), 6u);
     using nlohmann::json;
-    const json all{{"PHA", {{"value", 1}}},
-                   {"CA", {{"value", 120}}},
-                   {"PHB", {{"value", 1}}},
-                   {"CB", {{"value", 2}}}};
+    const json all{{"PHA", {{"value", 1}, {"code", 1}}},
+                   {"CA", {{"value", 120}, {"code", 120}}},
+                   {"PHB", {{"value", 1}, {"code", 1}}},
+                   {"CB", {{"value", 2}, {"code", 2}}}};
     EXPECT_EQ(drvCtrls[0]["settings"].size(), 4u);
-    EXPECT_EQ(drvCtrls[1]["settings"], (json{{"CA", {{"value", 120}, {"previous", 248}}},
-                                             {"CB", {{"value", 2}, {"previous", 1}}}}));
+    EXPECT_EQ(drvCtrls[1]["settings"],
+              (json{{"CA", {{"value", 120}, {"previous", 248}, {"code", 120}}},
+                    {"CB", {{"value", 2}, {"previous", 1}, {"code", 2}}}}));
     EXPECT_EQ(drvCtrls[2]["settings"], json::object());
     EXPECT_EQ(drvCtrls[3]["instance"], "spi-2");
     EXPECT_EQ(drvCtrls[3]["settings"], all);

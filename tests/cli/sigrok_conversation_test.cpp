@@ -230,10 +230,10 @@ TEST_F(SigrokConversation, ADrvctrlWrittenAfterADrvconfWithSdoffCarriesCoilCurre
     EXPECT_EQ(objects[1]["settings"]["MRES"]["code"], 1);
     EXPECT_EQ(objects[3]["register"], "DRVCTRL");
     EXPECT_EQ(objects[3]["form"], "coil current");
-    EXPECT_EQ(objects[3]["settings"], (nlohmann::json{{"PHA", {{"value", 1}}},
-                                                      {"CA", {{"value", 248}}},
-                                                      {"PHB", {{"value", 1}}},
-                                                      {"CB", {{"value", 1}}}}));
+    EXPECT_EQ(objects[3]["settings"], (nlohmann::json{{"PHA", {{"value", 1}, {"code", 1}}},
+                                                      {"CA", {{"value", 248}, {"code", 248}}},
+                                                      {"PHB", {{"value", 1}, {"code", 1}}},
+                                                      {"CB", {{"value", 1}, {"code", 1}}}}));
     EXPECT_EQ(objects[5]["form"], "step/direction");
 }
 
