@@ -21,12 +21,18 @@ One JSON object per datagram, one per line, the settings keyed by field name:
 
 "argument" stands instead of "line" for an operand; "register" is null for a
 datagram that selects no register; "caption" is null for an MRES value that
-names no entry. DRVCTRL objects carry "coilCurrent" (true or false) and, when
-it is true, "note"; "ignoredBits" holds bits 31..20 in hexadecimal when any of
+names no entry. Every DRVCTRL object has "form": "step/direction", "coil
+current" (after a DRVCONF with SDOFF set, or --sdoff 1; its settings PHA, CA,
+PHB and CB as {"value","code"}), or null while no DRVCONF or --sdoff tells;
+then "settings" holds the step/direction reading, "coilCurrent" (true or
+false) and, when it is true, "note" say whether the word may be coil
+currents, and "readings" holds both: {"step/direction":{...},"coil
+current":{...}}. "ignoredBits" holds bits 31..20 in hexadecimal when any of
 them is set. A line that does not parse gives an object with its "line" and
 the "error" message, {"line":4,"error":"..."}, so that the objects line up
-with the input. A capture's transfer adds "instance", "samples":[first,last],
-"form" on DRVCTRL and "reply".)"},
+with the input. A capture's transfer adds "instance", "samples":[first,last]
+and "reply"; one whose write --strict refuses has "error" and keeps its
+"reply".)"},
     {"--changes", Flag, {}, "-c", R"(
 For each datagram only the settings that differ from those of the previous
 datagram of its register (all of them for its first): what a firmware changed
@@ -83,11 +89,16 @@ capture lines are refused: a capture is decoded without --reply. Not with
 --sdoff or --changes.)"},
     {"--rdsel", Value, "N", {}, R"(
 The RDSEL (0 to @LargestReadoutSelection@) in effect for a capture's replies
-until its first DRVCONF, for a capture that starts mid-session; with --reply,
-the RDSEL the replies are read with.)"},
+until its first DRVCONF, for a capture that starts mid-session; without it
+those replies show their flags and no readout. With --reply, the RDSEL the
+replies are read with.)"},
     {"--sdoff", Value, "BIT", {}, R"(
-The SDOFF (0 or 1) in effect until a capture's first DRVCONF: the form of its
-DRVCTRL writes, 1 for the coil-current form.)"},
+The SDOFF (0 or 1) in effect until the first DRVCONF of the input (of each
+chip of a capture): the form of the DRVCTRL words before it, 1 for the
+coil-current form. Without it such a word shows both readings in a capture,
+and its step/direction reading with the note that it may be coil currents on
+a datagram line. After a DRVCONF, its SDOFF tells, in datagram lines as in a
+capture.)"},
     {"--wordsize", Value, "BITS", {}, R"(
 The word size of sigrok-cli's SPI decoder, 20 or 24, for a capture of words
 (-A spi=mosi-data:miso-data, or transfers at word size 20 or 24): the decoder
