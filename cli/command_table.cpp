@@ -66,8 +66,10 @@ number, 1 for the first. With a name, the first line that is not blank is the
 header; a header without that column ends the input with an error. With a
 number, a first line whose field in that column is no datagram is taken as the
 header. A record without the column, or with the field empty, is an error for
-that line. No HEX operands go with --csv, and each input starts with its own
-header.)"},
+that line. A column whose every value has two digits or fewer, as an export of
+one byte per row writes it, holds no datagram and each is an error, unless
+--wordsize says they are words; a small value among longer ones is a datagram.
+No HEX operands go with --csv, and each input starts with its own header.)"},
     {"--input", Repeatable, "FILE", {}, R"(
 Decodes the lines of FILE ("-" for standard input) as the lines of standard
 input are decoded. The files are decoded in the order given, before the HEX
