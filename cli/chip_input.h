@@ -23,9 +23,15 @@ template <typename Take>
 void readChipWords(std::string_view path, std::istream& in, DatagramReader& reader,
                    ChipWords& words, std::ostream& err, Take&& take) {
     readInputTransfers(path, in, reader, [&](const InputPlace& place, const PairedReading& paired) {
-        if (const auto* line = std::get_if<LineReading>(&paired))
+        if (const auto* transfer = std::get_if<CaptureTransfer>(&paired);
+            transfer && transfer->padding != 0)
+            noteAt(err, place, paddingNoteOf(*transfer));
+        if (const auto* line = std::get_if<LineReading>(&paired)) {
             if (const auto* datagram = std::get_if<LineDatagram>(line))
                 noteReading(err, place, *datagram);
+            else if (const auto* skipped = std::get_if<SkippedLines>(line))
+                noteAt(err, place, skipped->note);
+        }
         const ChipReading reading = words.take(place, paired);
         if (const auto* refusal = std::get_if<ChipWordRefusal>(&reading))
             reportAt(err, place, refusal->message);

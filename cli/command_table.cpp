@@ -21,12 +21,18 @@ One JSON object per datagram, one per line, the settings keyed by field name:
 
 "argument" stands instead of "line" for an operand; "register" is null for a
 datagram that selects no register; "caption" is null for an MRES value that
-names no entry. DRVCTRL objects carry "coilCurrent" (true or false) and, when
-it is true, "note"; "ignoredBits" holds bits 31..20 in hexadecimal when any of
+names no entry. Every DRVCTRL object has "form": "step/direction", "coil
+current" (after a DRVCONF with SDOFF set, or --sdoff 1; its settings PHA, CA,
+PHB and CB as {"value","code"}), or null while no DRVCONF or --sdoff tells;
+then "settings" holds the step/direction reading, "coilCurrent" (true or
+false) and, when it is true, "note" say whether the word may be coil
+currents, and "readings" holds both: {"step/direction":{...},"coil
+current":{...}}. "ignoredBits" holds bits 31..20 in hexadecimal when any of
 them is set. A line that does not parse gives an object with its "line" and
 the "error" message, {"line":4,"error":"..."}, so that the objects line up
-with the input. A capture's transfer adds "instance", "samples":[first,last],
-"form" on DRVCTRL and "reply".)"},
+with the input. A capture's transfer adds "instance", "samples":[first,last]
+and "reply"; one whose write --strict refuses has "error" and keeps its
+"reply".)"},
     {"--changes", Flag, {}, "-c", R"(
 For each datagram only the settings that differ from those of the previous
 datagram of its register (all of them for its first): what a firmware changed
@@ -60,8 +66,10 @@ number, 1 for the first. With a name, the first line that is not blank is the
 header; a header without that column ends the input with an error. With a
 number, a first line whose field in that column is no datagram is taken as the
 header. A record without the column, or with the field empty, is an error for
-that line. No HEX operands go with --csv, and each input starts with its own
-header.)"},
+that line. A column whose every value has two digits or fewer, as an export of
+one byte per row writes it, holds no datagram and each is an error, unless
+--wordsize says they are words; a small value among longer ones is a datagram.
+No HEX operands go with --csv, and each input starts with its own header.)"},
     {"--input", Repeatable, "FILE", {}, R"(
 Decodes the lines of FILE ("-" for standard input) as the lines of standard
 input are decoded. The files are decoded in the order given, before the HEX
@@ -69,24 +77,36 @@ operands, and standard input is then read only for "-". A HEX operand that is
 no datagram but names a file is refused with a message that says to give it
 with --input.)"},
     {"--reply", Flag, {}, "-r", R"(
-Decodes each HEX operand as a reply of the chip (from a firmware log): its
-flags and, with --rdsel, its readout; in JSON
+Decodes each HEX operand, and each line of standard input or --input FILE
+(one word a line, or the field of --csv COLUMN), as a reply of the chip from a
+firmware log: its flags and, with --rdsel, its readout; in JSON
 
   {"argument":1,"reply":{"datagram":"031100","word":200960,
    "rdsel":1,"flags":{"SG":0,...},"readout":{"SG":196}}}
 
-Not with standard input, --sdoff or --changes.)"},
+A reply is the first 20 bits the chip shifts out. A word of more than 20 bits
+is refused; with --wordsize 24, a word of up to 24 bits (from a 24-bit frame)
+is read as its first 20: C3A510 is the reply 0C3A51. Register lines and
+capture lines are refused: a capture is decoded without --reply. Not with
+--sdoff or --changes.)"},
     {"--rdsel", Value, "N", {}, R"(
 The RDSEL (0 to @LargestReadoutSelection@) in effect for a capture's replies
-until its first DRVCONF, for a capture that starts mid-session; with --reply,
-the RDSEL the replies are read with.)"},
+until its first DRVCONF, for a capture that starts mid-session; without it
+those replies show their flags and no readout. With --reply, the RDSEL the
+replies are read with.)"},
     {"--sdoff", Value, "BIT", {}, R"(
-The SDOFF (0 or 1) in effect until a capture's first DRVCONF: the form of its
-DRVCTRL writes, 1 for the coil-current form.)"},
+The SDOFF (0 or 1) in effect until the first DRVCONF of the input (of each
+chip of a capture): the form of the DRVCTRL words before it, 1 for the
+coil-current form. Without it such a word shows both readings in a capture,
+and its step/direction reading with the note that it may be coil currents on
+a datagram line. After a DRVCONF, its SDOFF tells, in datagram lines as in a
+capture.)"},
     {"--wordsize", Value, "BITS", {}, R"(
-The word size of sigrok-cli's SPI decoder, 20 or 24, for a capture whose
-replies are words (-A spi=miso-data): the decoder does not pad a word, so its
-lines do not show the size.)"},
+The word size of sigrok-cli's SPI decoder, 20 or 24, for a capture of words
+(-A spi=mosi-data:miso-data, or transfers at word size 20 or 24): the decoder
+does not pad a word, so its lines do not show the size. It tells whether a
+word of two digits ("04") is a byte or a datagram, and where a reply starts in
+a word of 24 bits. With --reply, the width of the words given.)"},
 };
 
 constexpr OptionSpec EncodeOptions[] = {
@@ -117,6 +137,9 @@ given.)"},
     {"--instance", Value, "NAME", {}, R"(
 The chip whose writes count, of a --from-file capture that holds several
 (spi-1, spi-2); such a capture without it is refused, as by header.)"},
+    {"--wordsize", Value, "BITS", {}, R"(
+The word size of sigrok-cli's SPI decoder, 20 or 24, for a --from-file capture
+of words (-A spi=mosi-data), as for decode.)"},
     {"--strict", Flag, {}, {}, R"(
 A word printed with @DangerousWords@ is an error: it is reported, nothing is
 printed, and the status is 1.)"},
@@ -142,6 +165,9 @@ decode.)"},
     {"--instance", Value, "NAME", {}, R"(
 The chip whose words count, in a capture of several (spi-1, spi-2); a capture
 of several chips without it is refused.)"},
+    {"--wordsize", Value, "BITS", {}, R"(
+The word size of sigrok-cli's SPI decoder, 20 or 24, for a capture of words
+(-A spi=mosi-data), as for decode.)"},
     {"--output", Value, "FILE", {}, R"(
 Writes the header to FILE instead of standard output ("-" for standard
 output), whole or not at all, as for encode: a make rule that fails leaves the
@@ -173,6 +199,9 @@ its number, and nothing is printed.)"},
     {"--instance", Value, "NAME", {}, R"(
 The chip whose writes count, of a --from-file capture that holds several, as
 for encode.)"},
+    {"--wordsize", Value, "BITS", {}, R"(
+The word size of sigrok-cli's SPI decoder, 20 or 24, for a --from-file capture
+of words, as for encode.)"},
     {"--register-file", Flag, {}, {}, R"(
 Prints the whole register file of the configuration, with the CS and VSENSE
 found and RSENSE OHMS, instead of the answer.)"},
@@ -181,7 +210,8 @@ found and RSENSE OHMS, instead of the answer.)"},
 // The forward and the inverse calculation take options of their own.
 constexpr std::string_view CurrentForms[] = {
     "--rsense --cs --vsense",
-    "--rsense (--rms | --peak) [--from] [--from-file] [--instance] [--register-file]",
+    "--rsense (--rms | --peak) [--from] [--from-file] [--instance] [--wordsize] "
+    "[--register-file]",
 };
 
 constexpr CommandSpec Commands[] = {

@@ -53,21 +53,29 @@ struct RegisterChanges {
 class DecodeWriter {
   public:
     virtual ~DecodeWriter() = default;
-    // A NoRegister or DecodedRegister result.
-    virtual void write(const InputPlace& place, const DecodeResult& result) = 0;
-    // A datagram with what it changed: "TOFF 0 -> 5", in JSON "previous"
-    // beside "value", and the bits that no setting holds when they changed.
-    virtual void writeChanges(const InputPlace& place, const RegisterChanges& changes) = 0;
+    // A datagram line's write in the form in effect; a DRVCTRL write of
+    // unknown form is shown in its step/direction reading, `unknownForm`,
+    // with the note that it may be coil currents. With --changes the write
+    // holds only the settings that changed, `changes` what they were ("TOFF
+    // 0 -> 5", in JSON "previous" beside "value", and the bits that no
+    // setting holds when they changed); nullptr without --changes or for a
+    // write that is no register's settings.
+    virtual void writeWrite(const InputPlace& place, const DecodedWrite& write,
+                            const std::optional<DecodedRegister>& unknownForm,
+                            const RegisterChanges* changes) = 0;
     virtual void writeError(const InputPlace& place, std::string_view message) = 0;
     // A capture's transfer: its write in the form in effect, its reply. A
-    // DRVCTRL write of unknown form is shown in its step/direction reading,
-    // `unknownForm`. With --changes the write holds only the settings that
+    // DRVCTRL write of unknown form is shown in both readings, its
+    // step/direction one `unknownForm`. With --changes the write holds only the settings that
     // changed, `writeChanges` what they were (nullptr without --changes or
-    // for a write that is no register's settings).
+    // for a write that is no register's settings). A write refused by
+    // --strict is not in `decoded`; `refusal` then says why, and the reply
+    // is shown all the same.
     virtual void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                                const std::optional<DecodedRegister>& unknownForm,
                                const std::optional<ReplyChange>& replyChange,
-                               const RegisterChanges* writeChanges) = 0;
+                               const RegisterChanges* writeChanges,
+                               std::optional<std::string_view> refusal) = 0;
     // A reply typed in (decode --reply).
     virtual void writeReply(const InputPlace& place, const DecodedReply& reply) = 0;
 };
@@ -88,15 +96,19 @@ std::unique_ptr<DecodeWriter> textDecodeWriter(std::ostream& out);
 //    {"TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"},...}}
 // with "argument" instead of "line" for operands, "register":null for a
 // datagram that selects none, "caption":null for a list value without an
-// entry, for DRVCTRL "coilCurrent" and, when set, "note", and "ignoredBits"
-// (the hexadecimal of bits 31..20) when any of those is set. A malformed
+// entry, and "ignoredBits" (the hexadecimal of bits 31..20) when any of those
+// is set. Every DRVCTRL object has "form": "step/direction", "coil current"
+// (its settings PHA, CA, PHB, CB as {"value","code"}), or null while no
+// DRVCONF or --sdoff tells, with then the step/direction reading in
+// "settings", "coilCurrent" and, when it is true, "note", and both readings
+// in "readings":{"step/direction":{...},"coil current":{...}}. A malformed
 // datagram gives {"line":4,"error":"..."} in its place. A capture's transfer
-// adds "instance" and "samples":[first,last] (when the line gives them), on
-// DRVCTRL "form" ("step/direction", "coil current", or null while SDOFF is not
-// known), and "reply":{"datagram","word","rdsel" (null: not known),
+// adds "instance" and "samples":[first,last] (when the line gives them),
+// and "reply":{"datagram","word","rdsel" (null: not known),
 // "flags":{"SG":0,...},"readout":{"MSTEP":N}}, with --changes in the reply
 // "changes":{"rose":["OT"],"fell":[],"readout":true}; a transfer without a captured
-// write has no "datagram" of its own, a reply typed in only "reply".
+// write has no "datagram" of its own, one whose write --strict refuses has
+// "error" instead, its reply kept, and a reply typed in only "reply".
 // With --changes a changed setting has "previous" after "value", and a change
 // of the bits no setting holds gives
 // "bitsOfNoSetting":{"value":"000080","previous":"000000"}.

@@ -10,6 +10,7 @@
 #include "model/conversation.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
+#include "model/reply_decoding.h"
 #include "model/text_rules.h"
 #include "model/word_warnings.h"
 
@@ -29,22 +30,11 @@ namespace {
 // of its next one are compared.
 class SettingChanges {
   public:
-    // The settings that differ from those of the register's previous
-    // datagram, with their previous values, or that it did not assign (the
-    // other chopper mode's); the first datagram of a register keeps them all.
-    // The bits no setting holds count too: a firmware that flips one has
-    // changed the word.
-    void write(DecodeWriter& writer, const InputPlace& place, const DecodeResult& result) {
-        const auto* datagram = std::get_if<DecodedRegister>(&result);
-        if (!datagram) {
-            writer.write(place, result);
-            return;
-        }
-        DecodedRegister changed = *datagram;
-        writer.writeChanges(place, reduce(changed));
-    }
-
-    // The datagram left with the settings that changed, and what they were.
+    // The datagram left with the settings that differ from those of the
+    // register's previous datagram, with their previous values, or that it
+    // did not assign (the other chopper mode's); the first datagram of a
+    // register keeps them all. The bits no setting holds count too: a
+    // firmware that flips one has changed the word.
     RegisterChanges reduce(DecodedRegister& datagram) {
         std::optional<DecodedRegister>& previous = previous_[static_cast<std::size_t>(datagram.id)];
         const DecodedRegister whole = datagram;
@@ -125,10 +115,7 @@ class Decoding {
     Decoding(DecodeWriter& writer, std::ostream& out, std::ostream& err, bool onlyChanges,
              ConversationOptions options, bool strict)
         : writer_(writer), out_(out), err_(err), flushBeforeMessages_(keepsOrderWithMessages(out)),
-          options_(options), strict_(strict) {
-        if (onlyChanges)
-            changes_.emplace();
-    }
+          options_(options), lines_(options), strict_(strict), changes_(onlyChanges) {}
 
     // A capture's transfer, read in its chip's conversation.
     void decode(const CaptureTransfer& transfer) {
@@ -137,83 +124,145 @@ class Decoding {
             beforeMessage();
             noteAt(err_, transfer.place, ClasslessTransferNote);
         }
+        if (transfer.padding != 0) [[unlikely]]
+            note(transfer.place, paddingNoteOf(transfer));
         Chip& chip = chipOf(transfer.instance);
         DecodedTransfer decoded = chip.conversation.next(transfer.write, transfer.reply);
         // The write in the form the conversation has in effect; a refused one
-        // has still taken effect on the chip, as it did on the bus.
-        if (decoded.write &&
-            !passesWarnings(transfer.place, *transfer.write, drvCtrlFormOf(*decoded.write)))
-            return;
-        std::optional<DecodedRegister> unknownForm;
-        if (decoded.write)
-            if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&*decoded.write))
-                unknownForm.emplace(RegisterId::DrvCtrl, unknown->word);
-        std::optional<RegisterChanges> writeChanges;
-        // The coil currents are compared as DRVCTRL's settings, against the
-        // chip's last DRVCTRL whichever its form, as CHOPCONF's settings are
-        // whichever its chopper mode: the first write of a form shows them all.
-        std::optional<DecodedRegister> coilCurrents;
-        if (changes_ && decoded.write) {
-            auto* coil = std::get_if<CoilCurrentDatagram>(&*decoded.write);
-            if (coil) {
-                coilCurrents.emplace(RegisterId::DrvCtrl, coil->word);
-                coilCurrents->assignments = coil->assignments;
+        // has still taken effect on the chip, as it did on the bus, and its
+        // reply is the chip's all the same.
+        if (decoded.write) {
+            const std::optional<std::string> refusal =
+                warningRefusal(transfer.place, *transfer.write, drvCtrlFormOf(*decoded.write));
+            if (refusal && !decoded.reply) {
+                writer_.writeError(transfer.place, *refusal);
+                return;
             }
-            DecodedRegister* datagram = coil ? &*coilCurrents
-                                        : unknownForm
-                                            ? &*unknownForm
-                                            : std::get_if<DecodedRegister>(&*decoded.write);
-            if (datagram)
-                writeChanges.emplace(chip.changes.reduce(*datagram));
-            if (coil)
-                coil->assignments = coilCurrents->assignments;
+            if (refusal) {
+                decoded.write.reset();
+                writer_.writeTransfer(transfer, decoded, std::nullopt,
+                                      changes_
+                                          ? std::optional(chip.replyChanges.since(*decoded.reply))
+                                          : std::nullopt,
+                                      nullptr, *refusal);
+                return;
+            }
         }
+        std::optional<DecodedRegister> unknownForm;
+        std::optional<DecodedRegister> coilCurrents;
+        const std::optional<RegisterChanges> writeChanges =
+            decoded.write ? readWrite(*decoded.write, chip.changes, unknownForm, coilCurrents)
+                          : std::nullopt;
         std::optional<ReplyChange> replyChange;
         if (changes_ && decoded.reply)
             replyChange = chip.replyChanges.since(*decoded.reply);
         writer_.writeTransfer(transfer, decoded, unknownForm, replyChange,
-                              writeChanges ? &*writeChanges : nullptr);
+                              writeChanges ? &*writeChanges : nullptr, {});
     }
 
+    // A reply given as a word: an operand, or a line that holds one word.
     void decodeReply(const InputPlace& place, const LineReading& reading,
-                     std::optional<int> rdsel) {
-        if (const auto* datagram = std::get_if<LineDatagram>(&reading))
-            writer_.writeReply(place, DecodedReply(datagram->datagram.word, rdsel));
-        else if (const auto* malformed = std::get_if<MalformedLine>(&reading))
+                     std::optional<int> frameBits) {
+        const auto* datagram = std::get_if<LineDatagram>(&reading);
+        if (const auto* malformed = std::get_if<MalformedLine>(&reading)) {
             refuse(place, malformed->message);
+        } else if (datagram && !datagram->capture && !datagram->named) {
+            const auto reply = replyOfWord(datagram->datagram.word, frameBits);
+            if (const auto* why = std::get_if<std::string>(&reply))
+                refuse(place, *why);
+            else
+                writer_.writeReply(place, DecodedReply(std::get<ReplyWord>(reply), options_.rdsel));
+        } else if (datagram && datagram->named) {
+            refuse(place, "a register line holds a write, not a reply");
+        } else if (datagram || std::holds_alternative<ReplyLine>(reading)) {
+            refuse(place, "a capture line is decoded without --reply, its reply beside its write");
+        } else if (const auto* skipped = std::get_if<SkippedLines>(&reading)) {
+            note(place, skipped->note);
+        } else if (std::holds_alternative<SenseResistanceReading>(reading)) {
+            refuse(place, "an RSENSE line holds no reply");
+        }
     }
 
+    // The lines of a file, or of standard input for "-", each a reply.
+    void decodeReplyLines(std::string_view path, std::istream& in, DatagramReader& reader,
+                          std::optional<int> frameBits) {
+        readInputLines(
+            path, in, reader,
+            [this, frameBits](const InputPlace& place, const LineReading& reading) {
+                decodeReply(place, reading, frameBits);
+            },
+            [this] {
+                out_.flush();
+                err_.flush();
+            });
+    }
+
+    // A datagram line is a write of the conversation of the lines that name
+    // no chip, so that a DRVCONF sets the form of the DRVCTRL after it.
     void decode(const InputPlace& place, const LineDatagram& line) {
         if (line.datagram.note != ReadingNote::None) {
             beforeMessage();
             noteAt(err_, place, noteOf(line));
         }
-        // decode cannot tell the form of a DRVCTRL word alone and notes that itself.
-        if (!passesWarnings(place, line.datagram.word, std::nullopt))
+        DecodedTransfer decoded = lines_.next(line.datagram.word, std::nullopt);
+        DecodedWrite& write = *decoded.write;
+        // A DRVCTRL word of unknown form is noted so in the output.
+        if (const std::optional<std::string> refusal =
+                warningRefusal(place, line.datagram.word, drvCtrlFormOf(write))) {
+            writer_.writeError(place, *refusal);
             return;
-        if (changes_)
-            changes_->write(writer_, place, decodeWord(line.datagram.word));
-        else
-            writer_.write(place, decodeWord(line.datagram.word));
+        }
+        std::optional<DecodedRegister> unknownForm;
+        std::optional<DecodedRegister> coilCurrents;
+        const std::optional<RegisterChanges> changes =
+            readWrite(write, linesChanges_, unknownForm, coilCurrents);
+        writer_.writeWrite(place, write, unknownForm, changes ? &*changes : nullptr);
+    }
+
+    // A DRVCTRL write of unknown form in its step/direction reading, into
+    // `unknownForm`; with --changes the write reduced to what changed. The
+    // coil currents are compared as DRVCTRL's settings, against the chip's
+    // last DRVCTRL whichever its form, as CHOPCONF's settings are whichever
+    // its chopper mode: the first write of a form shows them all.
+    std::optional<RegisterChanges> readWrite(DecodedWrite& write, SettingChanges& chipChanges,
+                                             std::optional<DecodedRegister>& unknownForm,
+                                             std::optional<DecodedRegister>& coilCurrents) {
+        if (const auto* unknown = std::get_if<DrvCtrlOfUnknownForm>(&write))
+            unknownForm.emplace(RegisterId::DrvCtrl, unknown->word);
+        if (!changes_)
+            return std::nullopt;
+        auto* coil = std::get_if<CoilCurrentDatagram>(&write);
+        if (coil) {
+            coilCurrents.emplace(RegisterId::DrvCtrl, coil->word);
+            coilCurrents->assignments = coil->assignments;
+        }
+        DecodedRegister* datagram = coil          ? &*coilCurrents
+                                    : unknownForm ? &*unknownForm
+                                                  : std::get_if<DecodedRegister>(&write);
+        if (!datagram)
+            return std::nullopt;
+        std::optional<RegisterChanges> changes(chipChanges.reduce(*datagram));
+        if (coil)
+            coil->assignments = coilCurrents->assignments;
+        return changes;
     }
 
     // A dangerous word is named before its settings; with --strict it is
-    // refused in its place, as a datagram that does not parse is, and false
-    // says so.
-    bool passesWarnings(const InputPlace& place, std::uint32_t word,
-                        std::optional<DrvCtrlForm> form) {
+    // refused in its place, as a datagram that does not parse is, and the
+    // refusal for the output is returned.
+    std::optional<std::string> warningRefusal(const InputPlace& place, std::uint32_t word,
+                                              std::optional<DrvCtrlForm> form) {
         std::vector<WordWarning> warnings = wordWarnings(word, form);
         if (!strict_)
             std::erase_if(warnings, shownInOutput);
         if (warnings.empty()) [[likely]]
-            return true;
+            return std::nullopt;
         beforeMessage();
         reportWordWarnings(err_, placeText(place), hexText(word), warnings, strict_);
         if (!strict_)
-            return true;
+            return std::nullopt;
         allDecoded_ = false;
-        writer_.writeError(place, hexText(word) + ": " + warnings.front().message);
-        return false;
+        return hexText(word) + ": " + warnings.front().message;
     }
 
     void refuse(const InputPlace& place, std::string_view message) {
@@ -230,22 +279,40 @@ class Decoding {
             decode(place, *datagram);
         else if (const auto* malformed = std::get_if<MalformedLine>(&reading))
             refuse(place, malformed->message);
+        else if (const auto* skipped = std::get_if<SkippedLines>(&reading))
+            note(place, skipped->note);
+    }
+
+    void note(const InputPlace& place, std::string_view note) {
+        beforeMessage();
+        noteAt(err_, place, note);
     }
 
     // The lines of a file, or of standard input for "-".
+    // Lines of bits and words skipped with no transfer line after them give
+    // no word at all: an error at the place of the note.
     void decodeLines(std::string_view path, std::istream& in, DatagramReader& reader) {
+        std::optional<InputPlace> skippedAt;
+        bool transfers = false;
         readInputTransfers(
             path, in, reader,
-            [this](const InputPlace& place, const PairedReading& reading) {
-                if (const auto* transfer = std::get_if<CaptureTransfer>(&reading))
+            [&](const InputPlace& place, const PairedReading& reading) {
+                if (const auto* transfer = std::get_if<CaptureTransfer>(&reading)) {
+                    transfers = true;
                     decode(*transfer);
-                else
-                    take(place, std::get<LineReading>(reading));
+                    return;
+                }
+                const LineReading& line = std::get<LineReading>(reading);
+                if (std::holds_alternative<SkippedLines>(line))
+                    skippedAt = place;
+                take(place, line);
             },
             [this] {
                 out_.flush();
                 err_.flush();
             });
+        if (skippedAt && !transfers)
+            refuse(*skippedAt, NoTransferLinesRefusal);
     }
 
     bool allDecoded() const { return allDecoded_; }
@@ -275,8 +342,11 @@ class Decoding {
     bool flushBeforeMessages_;
     ConversationOptions options_;
     std::vector<Chip> chips_;
-    std::optional<SettingChanges> changes_;
+    // The datagram lines that name no chip: one conversation of their own.
+    Conversation lines_;
+    SettingChanges linesChanges_;
     bool strict_;
+    bool changes_; // --changes
     bool allDecoded_ = true;
     bool notedClassless_ = false;
 };
@@ -297,17 +367,6 @@ std::optional<int> optionalNumber(const CommandLine& commandLine, std::string_vi
     if (!commandLine.value(option))
         return std::nullopt;
     return numberOption(commandLine, option, least, most, values);
-}
-
-// --wordsize BITS: one of the chip's frames.
-std::optional<int> wordSizeOption(const CommandLine& commandLine) {
-    const std::optional<std::string_view> text = commandLine.value("--wordsize");
-    if (!text)
-        return std::nullopt;
-    const std::optional<int> bits = parseInteger(*text);
-    if (!bits || !isFrameBits(*bits))
-        throw UsageError("--wordsize takes " + frameBitsText() + ", not " + quoted(*text));
-    return bits;
 }
 
 // An operand that is no datagram but names a file was most likely meant as
@@ -354,18 +413,10 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
     if (const std::optional<int> sdoff = optionalNumber(commandLine, "--sdoff", 0, 1, "0 or 1"))
         options.stepDirectionOff = *sdoff == 1;
     const std::optional<int> wordBits = wordSizeOption(commandLine);
-    const auto readerOfInput = [&] {
-        DatagramReader reader = inputReader(csv);
-        if (wordBits)
-            reader.setCaptureWordBits(*wordBits);
-        return reader;
-    };
+    const auto readerOfInput = [&] { return inputReader(csv, wordBits); };
     const bool replies = commandLine.has("--reply");
     if (replies && (commandLine.value("--sdoff") || commandLine.has("--changes")))
         throw UsageError("--reply decodes replies alone; --sdoff and --changes are for captures");
-    if (replies &&
-        (!files.empty() || (operands.size() == 1 && operands.front() == StandardInputOperand)))
-        throw UsageError("--reply decodes the HEX operands given, not standard input");
 
     const std::unique_ptr<DecodeWriter> writer =
         commandLine.has("--json") ? jsonDecodeWriter(out) : textDecodeWriter(out);
@@ -374,14 +425,18 @@ ExitStatus runDecode(std::span<const std::string_view> args, std::istream& in, s
     // Each input is read on its own, so that each may start with its CSV header.
     for (std::string_view file : files) {
         DatagramReader reader = readerOfInput();
-        decoding.decodeLines(file, in, reader);
+        if (replies)
+            decoding.decodeReplyLines(file, in, reader, wordBits);
+        else
+            decoding.decodeLines(file, in, reader);
     }
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const InputPlace place{InputPlace::Kind::Argument, i + 1, {}};
-        if (replies && operands[i] == StandardInputOperand)
-            throw UsageError("--reply decodes the HEX operands given, not standard input");
-        if (replies) {
-            decoding.decodeReply(place, readDatagramArgument(operands[i]), options.rdsel);
+        if (replies && operands[i] == StandardInputOperand) {
+            DatagramReader reader = readerOfInput();
+            decoding.decodeReplyLines(StandardInputOperand, in, reader, wordBits);
+        } else if (replies) {
+            decoding.decodeReply(place, readDatagramArgument(operands[i]), wordBits);
         } else if (operands[i] == StandardInputOperand) {
             DatagramReader reader = readerOfInput();
             decoding.decodeLines(StandardInputOperand, in, reader);

@@ -40,8 +40,8 @@ std::string serializedMember(std::string_view key, const WriteValue& writeValue)
 }
 
 // "TBL":{"control":"CbChopConfTbl","value":0,"code":0,"caption":"16 clocks"};
-// for a setting of the coil-current form, which has no control and no code of
-// its own, "CA":{"value":248}.
+// for a setting of the coil-current form, which has no control of its own,
+// "CA":{"value":248,"code":248}.
 std::string settingMember(const FieldLayout& layout, int value) {
     const Setting& setting = layout.setting;
     return serializedMember(setting.field, [&](JsonWriter& writer) {
@@ -49,6 +49,8 @@ std::string settingMember(const FieldLayout& layout, int value) {
         if (isCoilCurrentSetting(layout)) {
             writeKey(writer, "value");
             writer.Int(value);
+            writeKey(writer, "code");
+            writer.Uint(settingCode(layout, value));
             writer.EndObject();
             return;
         }
@@ -92,23 +94,11 @@ class JsonDecodeWriter : public DecodeWriter {
     explicit JsonDecodeWriter(std::ostream& out)
         : out_(out), memo_(settingMember, readoutMember, flagsObject), writer_(buffer_) {}
 
-    void write(const InputPlace& place, const DecodeResult& result) override {
+    void writeWrite(const InputPlace& place, const DecodedWrite& write,
+                    const std::optional<DecodedRegister>& unknownForm,
+                    const RegisterChanges* changes) override {
         start(place);
-        if (const auto* datagram = std::get_if<DecodedRegister>(&result)) {
-            writeWord(datagram->word);
-            writeRegister(*datagram, nullptr);
-        } else {
-            const std::uint32_t word = std::get<NoRegister>(result).word;
-            writeWord(word);
-            writeNoRegister(word);
-        }
-        finish();
-    }
-
-    void writeChanges(const InputPlace& place, const RegisterChanges& changes) override {
-        start(place);
-        writeWord(changes.changed.word);
-        writeRegister(changes.changed, &changes);
+        writeDecodedWrite(write, unknownForm, changes);
         finish();
     }
 
@@ -122,7 +112,8 @@ class JsonDecodeWriter : public DecodeWriter {
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                        const std::optional<DecodedRegister>& unknownForm,
                        const std::optional<ReplyChange>& replyChange,
-                       const RegisterChanges* writeChanges) override {
+                       const RegisterChanges* writeChanges,
+                       std::optional<std::string_view> refusal) override {
         start(transfer.place);
         key("instance");
         string(transfer.instance);
@@ -135,6 +126,10 @@ class JsonDecodeWriter : public DecodeWriter {
         }
         if (decoded.write)
             writeDecodedWrite(*decoded.write, unknownForm, writeChanges);
+        if (refusal) {
+            key("error");
+            string(*refusal);
+        }
         if (decoded.reply)
             writeReplyMember(*decoded.reply, replyChange);
         finish();
@@ -281,6 +276,8 @@ class JsonDecodeWriter : public DecodeWriter {
                             writer.Int(assignment.value);
                             writeKey(writer, "previous");
                             writer.Int(*previous);
+                            writeKey(writer, "code");
+                            writer.Uint(settingCode(*assignment.layout, assignment.value));
                             writer.EndObject();
                         }));
                 else
@@ -306,15 +303,46 @@ class JsonDecodeWriter : public DecodeWriter {
                 string(CoilCurrentNote);
             }
         }
-        if (formUnknown)
+        if (formUnknown) {
             writeForm(std::nullopt);
+            writeReadings(datagram, changes);
+        }
         noteIgnoredBits(datagram.word);
+    }
+
+    // "readings":{"step/direction":{...},"coil current":{...}}, a DRVCTRL
+    // word's settings in each form.
+    void writeReadings(const DecodedRegister& stepDirection, const RegisterChanges* changes) {
+        key("readings");
+        writer_.StartObject();
+        writeKey(writer_, drvCtrlFormName(DrvCtrlForm::StepDirection));
+        writeSettingsObject(stepDirection, changes);
+        writeKey(writer_, drvCtrlFormName(DrvCtrlForm::CoilCurrent));
+        startMembers();
+        for (const Assignment& assignment : CoilCurrentDatagram(stepDirection.word).assignments)
+            addMember(memo_.setting(assignment));
+        endMembers();
+        writer_.EndObject();
     }
 
     // "settings":{...}; with `changes`, a changed setting's "previous" and the
     // bits no setting holds when they changed.
     void writeSettings(const DecodedRegister& datagram, const RegisterChanges* changes) {
         key("settings");
+        writeSettingsObject(datagram, changes);
+        if (changes && changes->bitsOfNoSetting) {
+            key("bitsOfNoSetting");
+            writer_.StartObject();
+            key("value");
+            quotedHex(changes->bitsOfNoSetting->now);
+            key("previous");
+            quotedHex(changes->bitsOfNoSetting->previous);
+            writer_.EndObject();
+        }
+    }
+
+    // {...} of the settings, a changed one with its "previous".
+    void writeSettingsObject(const DecodedRegister& datagram, const RegisterChanges* changes) {
         startMembers();
         for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
             const std::string& member = memo_.setting(datagram.assignments[i]);
@@ -333,15 +361,6 @@ class JsonDecodeWriter : public DecodeWriter {
             append(std::string_view(member).substr(code));
         }
         endMembers();
-        if (changes && changes->bitsOfNoSetting) {
-            key("bitsOfNoSetting");
-            writer_.StartObject();
-            key("value");
-            quotedHex(changes->bitsOfNoSetting->now);
-            key("previous");
-            quotedHex(changes->bitsOfNoSetting->previous);
-            writer_.EndObject();
-        }
     }
 
     void writeReplyMember(const DecodedReply& reply, const std::optional<ReplyChange>& change) {

@@ -42,8 +42,13 @@ std::string settingRow(const FieldLayout& layout, int value) {
         appendRightAligned(row, decimal(value), ValueWidth);
         return row + '\n';
     }
-    appendPadded(row, setting.control, ControlWidth);
-    appendRightAligned(row, valueText(setting, value), ValueWidth);
+    // A value wider than its column ("code:11") takes room from the control's,
+    // so that the code column stays in place.
+    const std::string text = valueText(layout, value);
+    const std::size_t width = ControlWidth + ValueWidth;
+    appendPadded(row, setting.control,
+                 std::max(setting.control.size() + 1, width - std::min(width, text.size())));
+    row += text;
     row += "  ";
     const std::string code = "code:" + decimal(settingCode(layout, value));
     if (setting.kind != SettingKind::List)
@@ -83,20 +88,16 @@ class TextDecodeWriter : public DecodeWriter {
     explicit TextDecodeWriter(std::ostream& out)
         : out_(out), memo_(settingRow, readoutRow, flagRows) {}
 
-    void write(const InputPlace&, const DecodeResult& result) override {
+    // A datagram line of unknown form as a datagram alone: its step/direction
+    // reading with the note that it can be coil currents.
+    void writeWrite(const InputPlace&, const DecodedWrite& write,
+                    const std::optional<DecodedRegister>& unknownForm,
+                    const RegisterChanges* changes) override {
         startRecord();
-        if (const auto* none = std::get_if<NoRegister>(&result))
-            writeNoRegister(none->word);
+        if (unknownForm)
+            writeRegisterRows(*unknownForm, true, changes);
         else
-            // Every register assigns settings; none are left only when decode
-            // prints the changes and the datagram repeats its register's last one.
-            writeRegisterRows(std::get<DecodedRegister>(result), true, nullptr);
-        writeRecord();
-    }
-
-    void writeChanges(const InputPlace&, const RegisterChanges& changes) override {
-        startRecord();
-        writeRegisterRows(changes.changed, true, &changes);
+            writeDecodedWrite(write, unknownForm, changes);
         writeRecord();
     }
 
@@ -105,7 +106,8 @@ class TextDecodeWriter : public DecodeWriter {
     void writeTransfer(const CaptureTransfer& transfer, const DecodedTransfer& decoded,
                        const std::optional<DecodedRegister>& unknownForm,
                        const std::optional<ReplyChange>& replyChange,
-                       const RegisterChanges* writeChanges) override {
+                       const RegisterChanges* writeChanges,
+                       std::optional<std::string_view> refusal) override {
         startRecord();
         // "spi-1 samples 10-62: ".
         record_ += transfer.instance;
@@ -118,6 +120,8 @@ class TextDecodeWriter : public DecodeWriter {
         record_ += ": ";
         if (decoded.write)
             writeDecodedWrite(*decoded.write, unknownForm, writeChanges);
+        else if (refusal)
+            record_ += "write refused\n"; // why is said on standard error
         else
             record_ += "no datagram captured\n";
         if (decoded.reply && replyChange) {
@@ -166,13 +170,23 @@ class TextDecodeWriter : public DecodeWriter {
             if (datagram->id == RegisterId::DrvCtrl)
                 noteLine("Step/direction form: the last DRVCONF written has SDOFF clear.");
         } else if (std::holds_alternative<DrvCtrlOfUnknownForm>(write)) {
-            writeRegisterRows(*unknownForm, true, changes);
-            noteLine("The form is not known (no DRVCTRL reading is sure before a DRVCONF "
-                     "written, or --sdoff): read as " +
-                     std::string(drvCtrlFormName(DrvCtrlForm::StepDirection)) + ".");
+            writeBothReadings(*unknownForm, changes);
         } else {
             writeCoilCurrentRows(std::get<CoilCurrentDatagram>(write), changes);
         }
+    }
+
+    // Before a DRVCONF or --sdoff tells the form: each reading under its
+    // label, with --changes the step/direction one's changes.
+    void writeBothReadings(const DecodedRegister& stepDirection, const RegisterChanges* changes) {
+        record_ += hexText(stepDirection.word);
+        record_ += ": DRVCTRL, form not known (no DRVCONF or --sdoff yet): both readings\n";
+        noteLine("Read as " + std::string(drvCtrlFormName(DrvCtrlForm::StepDirection)) + ":");
+        writeSettingRows(stepDirection, changes);
+        noteLine("Read as " + std::string(drvCtrlFormName(DrvCtrlForm::CoilCurrent)) + ":");
+        for (const Assignment& assignment : CoilCurrentDatagram(stepDirection.word).assignments)
+            record_ += memo_.setting(assignment);
+        noteIgnoredBits(stepDirection.word);
     }
 
     void writeCoilCurrentRows(const CoilCurrentDatagram& coil, const RegisterChanges* changes) {
@@ -208,12 +222,17 @@ class TextDecodeWriter : public DecodeWriter {
         const Setting& setting = assignment.layout->setting;
         const std::size_t head = 2 + std::max(FieldWidth, setting.field.size()) + 1 +
                                  std::max(ControlWidth, setting.control.size());
-        const auto valueOf = [head](const std::string& row) {
+        // A value holds no space, and one wider than its column starts before
+        // the head.
+        const auto valueStart = [head](const std::string& row) {
+            return row.rfind(' ', row.find("  code:", head) - 1) + 1;
+        };
+        const auto valueOf = [&](const std::string& row) {
             const std::size_t end = row.find("  code:", head);
-            const std::size_t start = row.find_first_not_of(' ', head);
+            const std::size_t start = valueStart(row);
             return std::string_view(row).substr(start, end - start);
         };
-        record_.append(now, 0, head);
+        record_.append(now, 0, std::min(head, valueStart(now)));
         record_ += valueOf(memo_.setting(Assignment{assignment.layout, previous}));
         record_ += " -> ";
         record_ += valueOf(now);
@@ -228,6 +247,14 @@ class TextDecodeWriter : public DecodeWriter {
         record_ += ": ";
         record_ += registerInfo(datagram.id).name;
         record_ += '\n';
+        writeSettingRows(datagram, changes);
+        if (withCoilCurrentNote && datagram.maybeCoilCurrent)
+            noteLine(CoilCurrentNote);
+        noteIgnoredBits(datagram.word);
+    }
+
+    // The rows of the settings, with `changes` as for writeRegisterRows.
+    void writeSettingRows(const DecodedRegister& datagram, const RegisterChanges* changes) {
         for (std::size_t i = 0; i < datagram.assignments.size(); ++i) {
             const Assignment& assignment = datagram.assignments[i];
             if (const std::optional<int> previous = changes ? changes->previous[i] : std::nullopt)
@@ -240,9 +267,6 @@ class TextDecodeWriter : public DecodeWriter {
                      " -> " + hexText(changes->bitsOfNoSetting->now));
         else if (datagram.assignments.size() == 0)
             noteLine("No setting changed.");
-        if (withCoilCurrentNote && datagram.maybeCoilCurrent)
-            noteLine(CoilCurrentNote);
-        noteIgnoredBits(datagram.word);
     }
 
     // After `lead` ("  reply 0C3A51, "): the RDSEL's line, its readout and the

@@ -1,5 +1,6 @@
 #include "cli/form_facts.h"
 
+#include "model/setting_codes.h"
 #include "model/text_rules.h"
 
 #include <algorithm>
@@ -165,7 +166,10 @@ bool hasNumericCaption(std::span<const std::string_view> captions) {
                        [](std::string_view caption) { return !captionNumber(caption).empty(); });
 }
 
-std::string valueText(const Setting& setting, int value) {
+std::string valueText(const FieldLayout& layout, int value) {
+    const Setting& setting = layout.setting;
+    if (setting.kind == SettingKind::List && !entryCaption(setting, value))
+        return std::string(CodeMark) + std::to_string(settingCode(layout, value));
     if (setting.kind == SettingKind::List && listHasNumericCaptions(setting))
         return IndexMark + std::to_string(value);
     return std::to_string(value);

@@ -67,10 +67,14 @@ std::string captionNumber(std::string_view caption);
 // (MRES, TBL, VSENSE): a number typed for it means a caption, never an index.
 bool hasNumericCaption(std::span<const std::string_view> captions);
 
+// Marks a value given by its field's code, as firmware writes it: "MRES=code:11".
+inline constexpr std::string_view CodeMark = "code:";
+
 // A setting's value as the tool prints it, which reads back as the same
 // value: a number for a check box or a spin box and for a list whose
 // captions are no numbers, "#N" for a list whose captions are (MRES=2 is the
-// entry "2", index 1, so its index 2 is written "#2").
-std::string valueText(const Setting& setting, int value);
+// entry "2", index 1, so its index 2 is written "#2"), and "code:N" for a
+// list value without entry (MRES code 11).
+std::string valueText(const FieldLayout& layout, int value);
 
 } // namespace travix::cli

@@ -7,6 +7,7 @@
 #include "cli/tool.h"
 #include "model/c_header.h"
 #include "model/chip_words.h"
+#include "model/coil_current.h"
 #include "model/text_rules.h"
 #include "model/word_warnings.h"
 
@@ -42,13 +43,15 @@ std::optional<std::array<RegisterWord, 5>> allFive(const ChipWords& words, std::
 
 // The warnings on the words that go into the header, each with the place it
 // was read at; true when there are none.
+// DRVCTRL is read in the form the header's DRVCONF sets.
 bool reportWarnings(const ChipWords& words, bool strict, std::ostream& err) {
     bool none = true;
+    const DrvCtrlForm form = drvCtrlFormAfter(words.last(RegisterId::DrvConf)->word);
     for (RegisterId id : AllRegisters) {
         const std::optional<PlacedWord>& word = words.last(id);
         if (!word)
             continue;
-        const std::vector<WordWarning> warnings = wordWarnings(word->word);
+        const std::vector<WordWarning> warnings = wordWarnings(word->word, form);
         none &= warnings.empty();
         reportWordWarnings(err, word->place, hexText(word->word), warnings, strict);
     }
@@ -79,8 +82,9 @@ ExitStatus runHeader(std::span<const std::string_view> args, std::istream& in, s
     if (const std::optional<std::string_view> given = commandLine.value("--instance"))
         instance = std::string(*given);
     ChipWords words(std::move(instance));
+    const std::optional<int> wordBits = wordSizeOption(commandLine);
     for (std::string_view path : paths) {
-        DatagramReader reader = inputReader(csv);
+        DatagramReader reader = writesReader(csv, wordBits);
         readChipWords(path, in, reader, words, err, [](const InputPlace&, const ChipReading&) {});
     }
     if (!chipWordsRead(words, "whose header to write", err))

@@ -92,13 +92,15 @@ A line of standard input may also be, in any mix:
   spi=mosi-transfer, "spi-1: 08 01 80" is 080180), or one word (-A
   spi=mosi-data with wordsize=20 or 24, "spi-1: 80180").
 
-A transfer of three or four bytes is one datagram; one of more than 32 bits is
-an error for its line, as is one of two bytes: the decoder prints only whole
-words, so a 20-bit transfer split into bytes comes out as two bytes with its
-last four bits lost (decode such transfers with wordsize=20). With mosi-data
-the word size must be that of the transfers, since each line is taken as one
-datagram. Give sigrok-cli one annotation class: with all of them (-A spi)
-every bit is a line of its own.
+A transfer of three or four bytes is one datagram; in a 24-bit frame whose
+four bits of padding are not 0 the datagram is the last 20 bits, which the
+chip keeps, with a note. One of more than 32 bits (a daisy chain) is an error
+for its line, as is one of two bytes: the decoder prints only whole words, so
+a 20-bit transfer split into bytes comes out as two bytes with its last four
+bits lost (decode such transfers with wordsize=20), and so is one in words of
+one digit (word size 4 or 1, which serve the protocol decoder). With
+mosi-data the word size must be that of the transfers, since each line is
+taken as one datagram.
 
 For each datagram the register is printed, then one row per setting the
 datagram gives: the field, the window's control, the value, the code and, for
@@ -106,7 +108,7 @@ a list, the caption of its entry. The value is written as encode reads it back
 as the same value: a list whose captions are numbers (MRES, TBL, HDEC, SEDN,
 SEUP, VSENSE) shows its index after "#", since there "MRES=2" is the entry "2";
 the caption reads back as well. The code is written as encode takes it,
-"code:N". In constant off-time mode (CHM 1) CHOPCONF gives FDMODE, OFFSET and
+"code:N", and so is the value of a list code without entry (MRES code:11). In constant off-time mode (CHM 1) CHOPCONF gives FDMODE, OFFSET and
 TFD instead of HDEC, HEND and HSTR.
 
   $ travix-datagram decode 80180
@@ -120,8 +122,11 @@ TFD instead of HDEC, HEND and HSTR.
     HSTR    EditChopConfHStart            1  code:0
 
 A datagram whose bits 19..17 are 010 or 011 is reported as selecting no
-register. A DRVCTRL datagram with any of bits 17..10 or 7..4 set may be the
-coil-current form of the register and carries the note "@CoilCurrentNote@")",
+register. After a DRVCONF, a DRVCTRL datagram is in the form its SDOFF sets (coil
+currents PHA, CA, PHB, CB while it is set), in datagram lines as in a capture;
+before one (and without --sdoff), a DRVCTRL datagram with any of bits 17..10
+or 7..4 set may be the coil-current form of the register and carries the note
+"@CoilCurrentNote@")",
     R"(
 With sigrok-cli -l 4 the lines name their class and quote their text
 ("10-62 spi-1: miso-transfer: \"00 31 10\""): a transfer's MISO and MOSI
@@ -129,13 +134,16 @@ lines are paired by their samples, the write being the last @DatagramBits@
 bits shifted in and the reply the first @DatagramBits@ bits shifted out. A
 reply is read with the RDSEL of the last DRVCONF written before its transfer,
 and a DRVCTRL write in its coil-current form while that DRVCONF has SDOFF set;
-before the first DRVCONF both are unknown (see --rdsel and --sdoff). Each
-instance (spi-1, spi-2) is a chip of its own.
+before the first DRVCONF both are unknown (see --rdsel and --sdoff), and a
+DRVCTRL write shows both readings, each labelled. Each instance (spi-1, spi-2)
+is a chip of its own. With -l 4 -A spi, every class, the lines of bits, words
+and warnings are skipped with one note and the transfer lines read.
 
 A line the tool cannot be sure of is refused with the options that avoid it: a
-bit, a word of two digits before any longer word of its instance (it may be a
-byte at word size 8), lines without class that share one transfer's samples
-(MISO and MOSI cannot be told apart), and the lines of sigrok-cli without -A.
+bit without class, a word of two digits before any longer word of its instance
+(it may be a byte at word size 8) unless --wordsize gives the word size, lines
+without class that share one transfer's samples (MISO and MOSI cannot be told
+apart), and the lines of sigrok-cli without -A.
 A transfer line without class ("spi-1: 0C 3A 51", sigrok-cli without -l 4) is
 read as a MOSI write, as a pipeline of -A spi=mosi-transfer expects, with a
 note on standard error at the first such line: sigrok-cli prints a MISO

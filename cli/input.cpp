@@ -1,6 +1,7 @@
 #include "cli/input.h"
 
 #include "cli/tool.h"
+#include "model/capture_line.h"
 #include "model/text_rules.h"
 
 namespace travix::cli {
@@ -15,10 +16,28 @@ CsvColumn csvColumnOption(std::string_view text) {
     return {std::string(trimmed(text)), 0};
 }
 
-DatagramReader inputReader(std::optional<std::string_view> csvOption) {
-    if (csvOption)
-        return DatagramReader(csvColumnOption(*csvOption));
-    return DatagramReader(InputForm::DatagramLines);
+DatagramReader inputReader(std::optional<std::string_view> csvOption, std::optional<int> wordBits) {
+    DatagramReader reader = csvOption ? DatagramReader(csvColumnOption(*csvOption))
+                                      : DatagramReader(InputForm::DatagramLines);
+    reader.setCaptureWordBits(wordBits);
+    return reader;
+}
+
+DatagramReader writesReader(std::optional<std::string_view> csvOption,
+                            std::optional<int> wordBits) {
+    DatagramReader reader = inputReader(csvOption, wordBits);
+    reader.skipReplies();
+    return reader;
+}
+
+std::optional<int> wordSizeOption(const CommandLine& commandLine) {
+    const std::optional<std::string_view> text = commandLine.value("--wordsize");
+    if (!text)
+        return std::nullopt;
+    const std::optional<int> bits = parseInteger(*text);
+    if (!bits || !isFrameBits(*bits))
+        throw UsageError("--wordsize takes " + frameBitsText() + ", not " + quoted(*text));
+    return bits;
 }
 
 std::string fileSourceName(std::string_view path) {

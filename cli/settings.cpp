@@ -21,8 +21,6 @@
 namespace travix::cli {
 namespace {
 
-constexpr std::string_view CodeMark = "code:";
-
 bool namesSetting(const Setting& setting, std::string_view name) {
     return equalsIgnoringCase(name, setting.field) || equalsIgnoringCase(name, setting.control);
 }

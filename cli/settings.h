@@ -117,7 +117,7 @@ class StartingWords {
     void loadOperand(std::string_view text, std::size_t number);
 
     // The lines of a file, "-" for standard input; each bad line is reported.
-    void loadFile(std::string_view path, std::istream& in);
+    void loadFile(std::string_view path, std::istream& in, std::optional<int> wordBits);
 
     // Loads the datagram as the window's page would, with a note when the
     // page holds another word.

@@ -45,8 +45,8 @@ void StartingWords::loadOperand(std::string_view text, std::size_t number) {
     load(place, *decoded);
 }
 
-void StartingWords::loadFile(std::string_view path, std::istream& in) {
-    DatagramReader reader(InputForm::DatagramLines);
+void StartingWords::loadFile(std::string_view path, std::istream& in, std::optional<int> wordBits) {
+    DatagramReader reader = writesReader(std::nullopt, wordBits);
     readChipWords(path, in, reader, chipWords_, err_,
                   [this](const InputPlace& place, const ChipReading& reading) {
                       if (const auto* datagram = std::get_if<DecodedRegister>(&reading))
@@ -63,12 +63,16 @@ bool StartingWords::loadAll(const CommandLine& commandLine, std::istream& in) {
                           return o.option == "--from-file" && o.value == StandardInputOperand;
                       }) > 1)
         throw UsageError("standard input (-) can be read only once");
+    const std::optional<int> wordBits = wordSizeOption(commandLine);
+    if (wordBits && !commandLine.has("--from-file"))
+        throw UsageError("--wordsize is the word size of a --from-file capture; give --from-file "
+                         "too");
     std::size_t fromNumber = 0;
     for (const OptionValue& option : commandLine.repeated()) {
         if (option.option == "--from")
             loadOperand(option.value, ++fromNumber);
         else if (option.option == "--from-file")
-            loadFile(option.value, in);
+            loadFile(option.value, in, wordBits);
     }
     return chipWordsRead(chipWords_, "whose words to start from", err_);
 }

@@ -1,7 +1,9 @@
 #include "model/c_header.h"
 
+#include "model/coil_current.h"
 #include "model/datagram_decoding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
@@ -113,6 +115,7 @@ std::string cHeaderText(const std::array<RegisterWord, 5>& words, const EntryCap
                        "\n"
                        "\n"
                        "#include <stdint.h>\n";
+    const DrvCtrlForm form = drvCtrlFormAfter(words[static_cast<std::size_t>(RegisterId::DrvConf)]);
     for (RegisterId id : AllRegisters) {
         const RegisterWord word = words[static_cast<std::size_t>(id)];
         const DecodeResult decoded = decodeWord(word);
@@ -120,18 +123,32 @@ std::string cHeaderText(const std::array<RegisterWord, 5>& words, const EntryCap
         if (settings == nullptr || settings->id != id)
             throw std::invalid_argument("cHeaderText: the word " + hexText(word) +
                                         " does not select " + std::string(registerInfo(id).name));
-        text += "\n/* " + std::string(registerInfo(id).name) + ": " +
-                commentSafe(describeSettings(*settings, captions)) + " */\n";
+        const bool coilCurrents = id == RegisterId::DrvCtrl && form == DrvCtrlForm::CoilCurrent;
+        text += "\n/* " + std::string(registerInfo(id).name) +
+                (coilCurrents ? " (" + std::string(drvCtrlFormName(form)) + ")" : "") + ": " +
+                commentSafe(describeConfigurationWord(*settings, form, captions)) + " */\n";
         text += "#define " + constantName(names, id) + " UINT32_C(" + hexLiteral(word) + ")\n";
     }
-    text += "\n"
-            "/* The datagrams in the order to write them to the chip: DRVCTRL, CHOPCONF,\n"
-            " * SMARTEN, SGCSCONF, DRVCONF, the registers' order throughout the\n"
-            " * configurator. */\n"
-            "#define " +
-            names.constantPrefix + "DATAGRAM_COUNT 5\n" + "static const uint32_t " +
+    // The chip reads DRVCTRL in the form the last DRVCONF written set, so
+    // coil currents go after the DRVCONF that sets SDOFF.
+    std::array<RegisterId, AllRegisters.size()> order{};
+    std::copy(AllRegisters.begin(), AllRegisters.end(), order.begin());
+    if (form == DrvCtrlForm::CoilCurrent) {
+        text += "\n"
+                "/* The datagrams in the order to write them to the chip: DRVCONF first,\n"
+                " * since its SDOFF=1 makes the chip read DRVCTRL as coil currents (PHA,\n"
+                " * CA, PHB, CB), then DRVCTRL, CHOPCONF, SMARTEN, SGCSCONF. */\n";
+        std::stable_partition(order.begin(), order.end(),
+                              [](RegisterId id) { return id == RegisterId::DrvConf; });
+    } else {
+        text += "\n"
+                "/* The datagrams in the order to write them to the chip: DRVCTRL, CHOPCONF,\n"
+                " * SMARTEN, SGCSCONF, DRVCONF, the registers' order throughout the\n"
+                " * configurator. */\n";
+    }
+    text += "#define " + names.constantPrefix + "DATAGRAM_COUNT 5\n" + "static const uint32_t " +
             names.arrayName + "[" + names.constantPrefix + "DATAGRAM_COUNT] = {\n";
-    for (RegisterId id : AllRegisters)
+    for (RegisterId id : order)
         text += "    " + constantName(names, id) + ",\n";
     text += "};\n"
             "\n"

@@ -76,7 +76,7 @@ struct AnnotationClass {
     CaptureUnit unit;
 };
 
-// The spi decoder's classes of data; its others (warnings) hold none.
+// The spi decoder's classes.
 constexpr AnnotationClass DataClasses[] = {
     {"mosi-transfer", CaptureDirection::Mosi, CaptureUnit::Transfer},
     {"miso-transfer", CaptureDirection::Miso, CaptureUnit::Transfer},
@@ -84,6 +84,7 @@ constexpr AnnotationClass DataClasses[] = {
     {"miso-data", CaptureDirection::Miso, CaptureUnit::Data},
     {"mosi-bits", CaptureDirection::Mosi, CaptureUnit::Bits},
     {"miso-bits", CaptureDirection::Miso, CaptureUnit::Bits},
+    {"warnings", CaptureDirection::Unnamed, CaptureUnit::Other},
 };
 
 // The words after the instance.
@@ -91,6 +92,7 @@ struct Tokens {
     std::size_t count = 0;
     std::string_view first;
     std::string_view notAByte; // the first token that is no byte
+    bool oneDigitEach = true;  // as the spi decoder prints words of 4 bits or 1
     std::uint32_t bytes = 0;   // the tokens joined as bytes, the last in the low bits
 };
 
@@ -114,19 +116,31 @@ Tokens tokensOf(std::string_view text) {
             tokens.first = token;
         if ((!hexadecimal || token.size() > 2) && tokens.notAByte.empty())
             tokens.notAByte = token;
+        tokens.oneDigitEach = tokens.oneDigitEach && token.size() == 1;
         tokens.bytes = tokens.bytes << 8 | (value & 0xFF);
     }
 }
 
 // Why the tokens are no transfer the tool reads, or nullopt.
 std::optional<CaptureError> transferError(const Tokens& tokens) {
+    // A frame in words of 4 bits has 5 or 6 of them, in words of 1 bit 20 or more.
+    if (tokens.oneDigitEach && tokens.count > MostBytes)
+        return CaptureError{
+            "the transfer's " + std::to_string(tokens.count) +
+            " words have one digit each: the spi decoder's word size " +
+            (tokens.count >= static_cast<std::size_t>(DatagramBits) ? "1" : "4") +
+            ", which serves the protocol decoder; for this tool give the spi decoder the "
+            "frame's size, wordsize=20 for 20-bit frames and 24 (or the default 8) for 24-bit "
+            "ones"};
     if (!tokens.notAByte.empty())
         return CaptureError{quoted(tokens.notAByte) +
                             " is not a byte: a transfer of several words is read as bytes, "
                             "two hexadecimal digits each"};
+    // The decoder shows both chips of a daisy chain; a datagram is one chip's.
     if (tokens.count > MostBytes)
-        return CaptureError{"the transfer holds " + std::to_string(tokens.count * 8) +
-                            " bits, more than the 32 a datagram has at most"};
+        return CaptureError{daisyChainNote(std::to_string(tokens.count * 8)) +
+                            " A line holds one chip's datagram of at most 32 bits: decode the "
+                            "chain with the protocol decoder travix"};
     if (tokens.count < LeastBytes)
         return CaptureError{"the transfer holds " + std::to_string(tokens.count * 8) +
                             " bits, fewer than a datagram's 20; a 20-bit transfer split into "
@@ -191,6 +205,25 @@ std::string frameBitsText() {
     return text;
 }
 
+std::string paddingNote(std::string_view padding) {
+    return "Padding " + std::string(padding) + ", not 0: the chip keeps the last " +
+           std::to_string(DatagramBits) + " bits, shown as the datagram.";
+}
+
+std::string daisyChainNote(std::string_view frameBits) {
+    const std::string unit = std::to_string(DatagramBits);
+    return "Frame of " + std::string(frameBits) + " bits: the last " + unit +
+           " bits are the datagram of the chip next to MOSI, the " + unit +
+           " before them the far chip's (a daisy chain).";
+}
+
+std::string frameLengthNote(std::string_view frameBits) {
+    return "Frame of " + std::string(frameBits) + " bits: its last " +
+           std::to_string(DatagramBits) +
+           " bits are the datagram the chip next to MOSI keeps (a daisy chain, or a frame cut "
+           "short).";
+}
+
 std::optional<CaptureReading> readCaptureLine(std::string_view line) {
     const auto [rangeLength, range] = sampleRangeOf(line);
     const std::size_t instance = instanceLength(line.substr(rangeLength));
@@ -206,6 +239,8 @@ std::optional<CaptureReading> readCaptureLine(std::string_view line) {
         if (auto* error = std::get_if<CaptureError>(&*classified))
             return std::move(*error);
         data = std::get<std::string_view>(*classified);
+        if (capture.unit == CaptureUnit::Other)
+            return capture;
     }
     const Tokens tokens = tokensOf(data);
     capture.tokens = tokens.count;

@@ -32,9 +32,9 @@ struct SampleRange {
 enum class CaptureDirection { Unnamed, Mosi, Miso };
 
 // What the annotation holds: a whole transfer (between chip select edges), one
-// word of the decoder's word size, one bit, or, without class, either of the
-// first two.
-enum class CaptureUnit { Unnamed, Transfer, Data, Bits };
+// word of the decoder's word size, one bit, a text of no data (the decoder's
+// warnings), or, without class, either of the first two.
+enum class CaptureUnit { Unnamed, Transfer, Data, Bits, Other };
 
 struct CaptureLine {
     std::string_view instance; // "spi-1"
@@ -53,8 +53,8 @@ struct CaptureError {
 using CaptureReading = std::variant<CaptureLine, CaptureError>;
 
 // nullopt when the line does not start with an "spi-N:" instance (after a
-// sample range). The bytes of a transfer are joined into one value. A
-// transfer of more than 32 bits is refused, and so is one of two bytes: the
+// sample range). A line of a class without data holds no value. The bytes of a transfer are joined
+// into one value. A transfer of more than 32 bits is refused, and so is one of two bytes: the
 // decoder prints only whole words, so a 20-bit transfer split into bytes comes
 // out as two with its last four bits lost, and reading those 16 bits as a
 // datagram would be a wrong word. Which lines are datagrams, replies or
@@ -72,6 +72,15 @@ bool isFrameBits(int bits);
 // FrameBits for messages: "20 or 24".
 std::string frameBitsText();
 
+// What a frame the chip takes other than whole says, in the words that the
+// protocol decoder shows too (its table module carries them): the padding
+// of a 24-bit frame that is not 0, in hexadecimal ("A"); a frame of 40 bits
+// or more (frameBits in decimal), the datagrams of a daisy chain's two
+// chips; another length, the datagram the chip next to MOSI keeps.
+std::string paddingNote(std::string_view padding);
+std::string daisyChainNote(std::string_view frameBits);
+std::string frameLengthNote(std::string_view frameBits);
+
 // The sigrok-cli options that give a stream whose every line the tool can be
 // sure of, for the messages that refuse one it cannot.
 inline constexpr std::string_view UnambiguousCaptureOptions =
@@ -84,6 +93,20 @@ inline constexpr std::string_view ClasslessTransferRefusal =
     "a transfer line without class may be the chip's reply (MISO) as well as a write (MOSI): "
     "sigrok-cli prints both alike; run sigrok-cli -l 4 ... -A spi=mosi-transfer 2>/dev/null "
     "(or -A spi=mosi-transfer:miso-transfer) so that every line names its class";
+
+// What a reader says once, at the first line of a class it skips: at -l 4,
+// -A spi prints every class of the spi decoder, and its transfer lines hold
+// every datagram and reply.
+inline constexpr std::string_view OtherClassesNote =
+    "the spi decoder's lines of bits, words and warnings are skipped (each names its class): "
+    "its mosi-transfer and miso-transfer lines hold every datagram and reply";
+
+// Why the words of an input are none when it held lines of those classes
+// and no transfer line.
+inline constexpr std::string_view NoTransferLinesRefusal =
+    "the spi decoder's lines of bits and words are skipped, and no mosi-transfer or "
+    "miso-transfer line follows them: run sigrok-cli with -l 4 -A spi=mosi-transfer:miso-transfer "
+    "2>/dev/null (or -A spi)";
 
 // What decode says once, at the first such line: it reads them as writes, as
 // a pipeline of -A spi=mosi-transfer expects.

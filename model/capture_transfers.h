@@ -23,7 +23,14 @@ struct CaptureTransfer {
     // The write is a transfer line without class, taken as MOSI: sure for
     // decode's reading, not for a header or an encoding.
     bool classlessWrite = false;
+    std::uint32_t padding = 0; // of the write's 24-bit frame, when not 0
 };
+
+// The note on a write's padding, for every reader of a capture's writes.
+inline std::string paddingNoteOf(const CaptureTransfer& transfer) {
+    const char digits[] = "0123456789ABCDEF";
+    return paddingNote(std::string_view(&digits[transfer.padding & 0xF], 1));
+}
 
 // What comes out of the pairing: a transfer, or a line's own reading (which is
 // never a capture line's datagram or reply).
@@ -42,6 +49,11 @@ class TransferPairing {
         const CaptureFacts* facts = datagram && datagram->capture ? &*datagram->capture
                                     : reply                       ? &reply->capture
                                                                   : nullptr;
+        // A note on skipped lines passes without ending a transfer.
+        if (std::holds_alternative<SkippedLines>(reading)) {
+            emit(place, PairedReading(reading));
+            return;
+        }
         if (facts == nullptr) {
             finish(emit);
             emit(place, PairedReading(reading));
@@ -58,6 +70,7 @@ class TransferPairing {
             // Handed out in place: a capture is millions of such pairs.
             pending_->place = place;
             pending_->write = datagram->datagram.word;
+            pending_->padding = facts->padding;
             emitPending(emit);
             return;
         }
@@ -79,6 +92,7 @@ class TransferPairing {
         if (datagram) {
             transfer.write = datagram->datagram.word;
             transfer.classlessWrite = facts->classlessTransfer;
+            transfer.padding = facts->padding;
         } else
             transfer.reply = reply->reply;
         if (whole) {

@@ -18,6 +18,8 @@ ChipReading ChipWords::take(const InputPlace& place, const PairedReading& paired
         return takeWord(place, datagram->datagram.word);
     if (const auto* resistance = std::get_if<SenseResistanceReading>(&reading))
         return *resistance;
+    if (std::holds_alternative<SkippedLines>(reading))
+        skippedLines_ = true;
     return {};
 }
 
@@ -29,12 +31,15 @@ std::optional<std::string> ChipWords::chipRefusal(std::string_view purpose) cons
         return "the capture holds the words of several chips (" + names +
                "): give --instance NAME, the one " + std::string(purpose);
     }
+    if (skippedLines_ && !sawTransfer_)
+        return std::string(NoTransferLinesRefusal);
     if (instance_ && !seenInstance_)
         return "the input holds no line of the instance " + quoted(*instance_);
     return std::nullopt;
 }
 
 ChipReading ChipWords::takeTransfer(const CaptureTransfer& transfer) {
+    sawTransfer_ = true;
     if (std::find(instances_.begin(), instances_.end(), transfer.instance) == instances_.end())
         instances_.push_back(transfer.instance);
     if (instance_ && transfer.instance != *instance_)

@@ -46,8 +46,9 @@ class ChipWords {
     ChipReading take(const InputPlace& place, const PairedReading& paired);
 
     // After the input, why its words are no one chip's: several chips and
-    // none named, or no line of the one named; nullopt when they are one
-    // chip's. `purpose` ends the advice: "whose header to write".
+    // none named, no line of the one named, or lines of bits and words
+    // skipped with no transfer line; nullopt when they are one chip's. `purpose` ends the advice:
+    // "whose header to write".
     std::optional<std::string> chipRefusal(std::string_view purpose) const;
 
     // Whether a reading was refused.
@@ -69,6 +70,8 @@ class ChipWords {
     std::array<std::optional<PlacedWord>, AllRegisters.size()> last_;
     bool refusedAny_ = false;
     bool refusedClassless_ = false;
+    bool skippedLines_ = false; // of the spi decoder's bits and words
+    bool sawTransfer_ = false;
 };
 
 } // namespace travix

@@ -36,6 +36,11 @@ Assignments assignCoilCurrents(RegisterWord word) {
 
 } // namespace
 
+DrvCtrlForm drvCtrlFormAfter(RegisterWord drvConf) {
+    static const detail::DecodeStep step = detail::decodeStep(stepDirectionOffLayout());
+    return step.decode(drvConf) != 0 ? DrvCtrlForm::CoilCurrent : DrvCtrlForm::StepDirection;
+}
+
 bool isCoilCurrentSetting(const FieldLayout& layout) {
     const std::span<const FieldLayout> form = coilCurrentLayout();
     const std::less<const FieldLayout*> before;

@@ -20,6 +20,10 @@ constexpr std::string_view drvCtrlFormName(DrvCtrlForm form) {
     return form == DrvCtrlForm::CoilCurrent ? "coil current" : "step/direction";
 }
 
+// The form in which the chip reads DRVCTRL after this DRVCONF word: coil
+// current while its SDOFF is set.
+DrvCtrlForm drvCtrlFormAfter(RegisterWord drvConf);
+
 // Whether the setting is one of coilCurrentLayout()'s.
 bool isCoilCurrentSetting(const FieldLayout& layout);
 

@@ -7,15 +7,10 @@
 namespace travix {
 namespace {
 
-// RDSEL and SDOFF read straight from a DRVCONF word, as its decoding reads them.
+// RDSEL read straight from a DRVCONF word, as its decoding reads it.
 int readoutSelect(RegisterWord drvConf) {
     static const detail::DecodeStep step = detail::decodeStep(readoutSelectLayout());
     return step.decode(drvConf);
-}
-
-bool stepDirectionOff(RegisterWord drvConf) {
-    static const detail::DecodeStep step = detail::decodeStep(stepDirectionOffLayout());
-    return step.decode(drvConf) != 0;
 }
 
 } // namespace
@@ -50,29 +45,28 @@ DecodedTransfer Conversation::next(std::optional<RegisterWord> write,
 // Each write is built in the transfer's place: a decoded page is large enough
 // that a copy of it shows in a stream of transfers.
 void Conversation::readWrite(RegisterWord word, std::optional<DecodedWrite>& into) {
-    const DecodeResult decoded = decodeWord(word);
-    const auto* registerWrite = std::get_if<DecodedRegister>(&decoded);
-    if (!registerWrite) {
-        into.emplace(std::get<NoRegister>(decoded));
+    const std::optional<RegisterId> id = selectedRegister(word);
+    if (!id) {
+        into.emplace(NoRegister{word});
         return;
     }
-    switch (registerWrite->id) {
+    switch (*id) {
     case RegisterId::DrvCtrl:
         if (!stepDirectionOff_)
             into.emplace(DrvCtrlOfUnknownForm{word});
         else if (*stepDirectionOff_)
             into.emplace(std::in_place_type<CoilCurrentDatagram>, word);
         else
-            into.emplace(std::in_place_type<DecodedRegister>, *registerWrite);
+            into.emplace(std::in_place_type<DecodedRegister>, *id, word);
         return;
     case RegisterId::DrvConf:
         rdsel_ = readoutSelect(word);
-        stepDirectionOff_ = stepDirectionOff(word);
+        stepDirectionOff_ = drvCtrlFormAfter(word) == DrvCtrlForm::CoilCurrent;
         break;
     default:
         break;
     }
-    into.emplace(std::in_place_type<DecodedRegister>, *registerWrite);
+    into.emplace(std::in_place_type<DecodedRegister>, *id, word);
 }
 
 void Conversation::forgetWhatIsInEffect() {

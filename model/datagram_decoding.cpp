@@ -116,8 +116,12 @@ DecodedRegister::DecodedRegister(RegisterId id, std::uint32_t word)
     : id(id), word(word), assignments(detail::pageCodec(id).assign(word)),
       maybeCoilCurrent(id == RegisterId::DrvCtrl && (word & CoilCurrentBits) != 0) {}
 
+std::optional<RegisterId> selectedRegister(std::uint32_t word) {
+    return SelectedRegisters[(word >> SelectorShift) & 7];
+}
+
 DecodeResult decodeWord(std::uint32_t word) {
-    const std::optional<RegisterId> id = SelectedRegisters[(word >> SelectorShift) & 7];
+    const std::optional<RegisterId> id = selectedRegister(word);
     if (!id)
         return NoRegister{word};
     // Built in the caller's place: decoding is cheap enough that a copy of

@@ -44,6 +44,9 @@ using DecodeResult = std::variant<ParseFailure, NoRegister, DecodedRegister>;
 // the bits no setting uses are ignored.
 DecodeResult decodeWord(std::uint32_t word);
 
+// The register bits 19..17 select, nullopt for none.
+std::optional<RegisterId> selectedRegister(std::uint32_t word);
+
 DecodeResult decodeDatagram(std::string_view text);
 
 } // namespace travix

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace travix {
@@ -300,28 +301,50 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
     const auto refuse = [](std::string_view why) {
         return MalformedLine{std::string(why) + "; " + std::string(UnambiguousCaptureOptions)};
     };
+    // Each line of -A spi names its class, and its transfer lines hold every word.
+    if (line.unit == CaptureUnit::Bits && line.direction != CaptureDirection::Unnamed)
+        instance.everyClass = true;
+    if (instance.everyClass && !classless && line.unit != CaptureUnit::Transfer)
+        return skipped();
+    if (line.unit == CaptureUnit::Other)
+        return refuse("the spi decoder's class \"warnings\" holds no datagram");
     if (line.unit == CaptureUnit::Bits || (classless && oneWord && line.digits == 1)) {
         instance.everyLevel = instance.everyLevel || classless;
         return refuse("a single bit of the spi decoder is no datagram");
     }
-    if (oneWord && line.digits <= 2 && !instance.wordsAboveAByte) {
-        instance.everyLevel = instance.everyLevel || classless;
-        return refuse("a word of two digits may be a single byte (the spi decoder's word size "
-                      "8) or a small word, and nothing before it in the capture tells which");
-    }
+    const bool wordsAboveAByte = instance.wordsAboveAByte || captureWordBits_;
     if (oneWord && line.digits > 2)
         instance.wordsAboveAByte = true;
     if (line.value > DatagramMask)
         instance.wordsAbove20Bits = true;
     if (oneWord && line.value > LongestFrameMask)
         instance.wordsBeyondFrames = true;
+    if (skipReplies_ && line.direction == CaptureDirection::Miso)
+        return NoDatagram{};
+    if (oneWord && line.digits <= 2 && !wordsAboveAByte) {
+        instance.everyLevel = instance.everyLevel || classless;
+        return MalformedLine{"a word of two digits may be a single byte (the spi decoder's word "
+                             "size 8) or a small word, and nothing before it in the capture tells "
+                             "which: give --wordsize " +
+                             frameBitsText() + ", the spi decoder's word size"};
+    }
     if (classless && instance.everyLevel)
         return refuse("sigrok-cli without -A prints every bit, word and transfer of both MOSI "
                       "and MISO alike, so no line of it can be told for a datagram");
-    const CaptureFacts facts{line.instance, line.samples, line.direction == CaptureDirection::Mosi,
-                             classless && !oneWord};
-    if (line.direction != CaptureDirection::Miso)
-        return LineDatagram{{line.value, ReadingNote::None}, text, std::nullopt, facts};
+    CaptureFacts facts{line.instance, line.samples, line.direction == CaptureDirection::Mosi,
+                       classless && !oneWord};
+    if (line.direction != CaptureDirection::Miso) {
+        // A frame of 24 bits: three bytes, or one word at word size 24.
+        const bool paddedFrame =
+            oneWord ? captureWordBits_ == LongestFrame && line.value <= LongestFrameMask
+                    : line.tokens * 8 == static_cast<std::size_t>(LongestFrame);
+        std::uint32_t word = line.value;
+        if (paddedFrame && word > DatagramMask) {
+            facts.padding = word >> DatagramBits;
+            word &= DatagramMask;
+        }
+        return LineDatagram{{word, ReadingNote::None}, text, std::nullopt, facts};
+    }
     std::optional<int> frameBits;
     if (!oneWord)
         frameBits = static_cast<int>(line.tokens * 8);
@@ -344,6 +367,12 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
     return ReplyLine{(line.value >> (*frameBits - DatagramBits)) & DatagramMask, facts};
 }
 
+LineReading DatagramReader::skipped() {
+    if (std::exchange(notedSkipped_, true))
+        return NoDatagram{};
+    return SkippedLines{OtherClassesNote};
+}
+
 std::string DatagramReader::csvColumnName() const {
     if (csv_->name.empty())
         return "column " + std::to_string(csv_->number);
@@ -351,6 +380,7 @@ std::string DatagramReader::csvColumnName() const {
 }
 
 LineReading DatagramReader::readCsv(std::string_view line) {
+    holdBack_ = false;
     if (trimmed(line).empty())
         return NoDatagram{};
     const bool first = !seenFirstLine_;
@@ -367,7 +397,15 @@ LineReading DatagramReader::readCsv(std::string_view line) {
         return MalformedLine{"the " + csvColumnName() + " is empty"};
     if (first && !readDatagramText(text))
         return NoDatagram{}; // the header
-    return datagramOrWhy(text);
+    LineReading reading = datagramOrWhy(text);
+    if (std::holds_alternative<LineDatagram>(reading)) {
+        const std::string_view digits = afterHexPrefix(text).value_or(text);
+        if (digits.size() > 2)
+            csvWords_ = true;
+        else
+            holdBack_ = !csvWords_;
+    }
+    return reading;
 }
 
 LineReading DatagramReader::readCsvHeader(std::string_view line) {

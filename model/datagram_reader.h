@@ -47,6 +47,9 @@ struct CaptureFacts {
     bool directionNamed = false;
     // A transfer line without class: MOSI is taken, but MISO prints alike.
     bool classlessTransfer = false;
+    // The 4 bits before the datagram in a 24-bit frame, when not 0: the
+    // chip keeps the last 20 bits, which are the datagram.
+    std::uint32_t padding = 0;
 };
 
 struct LineDatagram {
@@ -76,8 +79,14 @@ struct MalformedLine {
     bool endsInput = false;
 };
 
-using LineReading =
-    std::variant<NoDatagram, LineDatagram, SenseResistanceReading, MalformedLine, ReplyLine>;
+// Lines the reader skips on purpose: the first of an input carries the note
+// that says which and why, the others are no datagram.
+struct SkippedLines {
+    std::string_view note;
+};
+
+using LineReading = std::variant<NoDatagram, LineDatagram, SenseResistanceReading, MalformedLine,
+                                 ReplyLine, SkippedLines>;
 
 // The note a datagram's reading carries, "" for none; the same text for every
 // client: "\"0b1000\" is read as hexadecimal 0B1000; ...".
@@ -121,10 +130,24 @@ class DatagramReader {
     // One line without its end.
     LineReading read(std::string_view line);
 
-    // The spi decoder's word size, one of FrameBits, for a reply of one word:
-    // the decoder does not pad a word, so "31100" may be 20 bits or 24.
-    // Throws std::out_of_range for another size.
+    // The spi decoder's word size, one of FrameBits, for a capture of words:
+    // the decoder does not pad a word, so a reply "31100" may be 20 bits or
+    // 24, and a word "04" a byte or a datagram. Throws std::out_of_range for
+    // another size.
     void setCaptureWordBits(std::optional<int> bits);
+
+    // For a reader of writes alone: a capture's lines whose class names MISO
+    // are no datagram, whatever their width.
+    void skipReplies() { skipReplies_ = true; }
+
+    // A CSV column of one byte per row, as a logic analyser exports an SPI
+    // capture in bytes, holds no datagram: a value of two digits or fewer
+    // is a datagram only once a longer one shows the column is of words
+    // (or the word size is given). Until then, whether the last reading
+    // is held back; readLines holds it and those after it, and hands them
+    // out once a longer value comes or refuses their datagrams at the end.
+    bool holdsBack() const { return holdBack_; }
+    bool columnOfWords() const { return csvWords_ || captureWordBits_.has_value(); }
 
   private:
     // What the lines of one decoder instance have shown before.
@@ -134,7 +157,9 @@ class DatagramReader {
         bool wordsAbove20Bits = false;  // a word beyond 20 bits: word size 24 (or more)
         bool wordsBeyondFrames = false; // a word beyond 24 bits: no frame of the chip
         bool everyLevel = false;        // a bit or byte without class: sigrok-cli without -A
+        bool everyClass = false;        // a bit with class: -A spi, whose transfers are read
     };
+    LineReading skipped();
     LineReading readCapture(std::string_view text, const CaptureLine& line);
     CaptureInstance& instanceNamed(std::string_view name);
 
@@ -149,6 +174,10 @@ class DatagramReader {
     std::string field_; // the last quoted field read
     std::vector<CaptureInstance> captureInstances_;
     std::optional<int> captureWordBits_;
+    bool notedSkipped_ = false;
+    bool skipReplies_ = false;
+    bool holdBack_ = false;
+    bool csvWords_ = false; // a value of more than two digits
 };
 
 // A datagram given as an argument: a datagram text with white space around.
@@ -169,9 +198,41 @@ class TextBuffer : public std::streambuf {
 // LineReader cut is malformed. Reading stops at the input's end or after a
 // line whose reading ends the input. The one line loop of every client,
 // inline: a capture of millions of lines passes through it.
+// Why the datagrams of a CSV column of bytes are refused.
+inline constexpr std::string_view CsvOfBytesRefusal =
+    "every value of the column has two digits or fewer, as an export of one byte per row "
+    "writes them, and a byte is no datagram: export the transfers (or words of 20 or 24 bits), "
+    "or give --wordsize 20 or 24 if these are words";
+
+namespace detail {
+
+// A reading held back with a copy of its line, which its views then point into.
+struct HeldReading {
+    InputPlace place;
+    std::string text;
+    LineReading reading;
+};
+
+template <typename Take> void takeHeld(std::vector<HeldReading>& held, bool refuse, Take& take) {
+    for (HeldReading& h : held) {
+        if (auto* datagram = std::get_if<LineDatagram>(&h.reading)) {
+            if (refuse) {
+                take(h.place, LineReading(MalformedLine{std::string(CsvOfBytesRefusal)}));
+                continue;
+            }
+            datagram->text = h.text;
+        }
+        take(h.place, h.reading);
+    }
+    held.clear();
+}
+
+} // namespace detail
+
 template <typename Take>
 void readLines(LineReader& lines, std::string_view sourceName, DatagramReader& reader,
                Take&& take) {
+    std::vector<detail::HeldReading> held;
     for (InputLine line; lines.next(line);) {
         const InputPlace place{InputPlace::Kind::Line, line.number, sourceName};
         if (line.cut()) [[unlikely]] {
@@ -182,11 +243,21 @@ void readLines(LineReader& lines, std::string_view sourceName, DatagramReader& r
         const LineReading reading = reader.read(line.text);
         if (std::holds_alternative<NoDatagram>(reading))
             continue;
+        if ((reader.holdsBack() || !held.empty()) && !reader.columnOfWords()) [[unlikely]] {
+            // The datagram's text is the field, copied whole: it views no other part.
+            held.push_back({place, {}, reading});
+            if (const auto* datagram = std::get_if<LineDatagram>(&reading))
+                held.back().text.assign(datagram->text);
+            continue;
+        }
+        if (!held.empty()) [[unlikely]]
+            detail::takeHeld(held, false, take);
         take(place, reading);
         if (const auto* malformed = std::get_if<MalformedLine>(&reading);
             malformed && malformed->endsInput) [[unlikely]]
             return;
     }
+    detail::takeHeld(held, true, take);
 }
 
 // The lines of a stream; `beforeWaiting` as for LineReader.

@@ -1,5 +1,6 @@
 #include "model/register_file.h"
 
+#include "model/coil_current.h"
 #include "model/datagram_decoding.h"
 #include "model/datagram_reader.h"
 #include "model/input_lines.h"
@@ -146,6 +147,9 @@ std::string registerFileText(const RegisterFile& file, const EntryCaptions* capt
         std::string comment;
     };
     std::vector<Row> rows;
+    // A DRVCTRL word is commented in the form the file's DRVCONF sets.
+    const std::optional<RegisterWord> drvConf = file.word(RegisterId::DrvConf);
+    const DrvCtrlForm form = drvConf ? drvCtrlFormAfter(*drvConf) : DrvCtrlForm::StepDirection;
     for (RegisterId id : AllRegisters) {
         const std::optional<RegisterWord> word = file.word(id);
         if (!word)
@@ -155,9 +159,10 @@ std::string registerFileText(const RegisterFile& file, const EntryCaptions* capt
         if (settings == nullptr || settings->id != id)
             throw std::invalid_argument("registerFileText: the word " + hexText(*word) +
                                         " does not select " + nameOf(id));
-        rows.push_back(
-            {nameOf(id), hexText(*word),
-             captions != nullptr ? oneLine(describeSettings(*settings, *captions)) : ""});
+        rows.push_back({nameOf(id), hexText(*word),
+                        captions != nullptr
+                            ? oneLine(describeConfigurationWord(*settings, form, *captions))
+                            : ""});
     }
     if (file.senseResistance) {
         const double ohms = *file.senseResistance;

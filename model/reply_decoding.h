@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
+#include <variant>
 
 // Reads a reply of the chip: its status flags, and the readout that the RDSEL
 // in effect selects.
@@ -36,5 +38,11 @@ struct DecodedReply {
     std::array<ReadoutAssignment, MaxReadoutFields> values_{};
     std::size_t count_ = 0;
 };
+
+// A reply given as one word, typed in or logged by a firmware: the first 20
+// bits the chip shifted out of its frame, of `frameBits` (20 or 24; nullopt
+// for 20). A word of more bits than the frame is refused with why, since
+// which of its bits are the reply cannot be told.
+std::variant<ReplyWord, std::string> replyOfWord(std::uint32_t word, std::optional<int> frameBits);
 
 } // namespace travix

@@ -24,4 +24,13 @@ std::string describeSettings(const DecodedRegister& decoded, const EntryCaptions
     return text;
 }
 
+std::string describeConfigurationWord(const DecodedRegister& decoded, DrvCtrlForm drvCtrlForm,
+                                      const EntryCaptions& captions) {
+    if (decoded.id != RegisterId::DrvCtrl || drvCtrlForm != DrvCtrlForm::CoilCurrent)
+        return describeSettings(decoded, captions);
+    DecodedRegister coil(RegisterId::DrvCtrl, decoded.word);
+    coil.assignments = CoilCurrentDatagram(decoded.word).assignments;
+    return describeSettings(coil, captions);
+}
+
 } // namespace travix

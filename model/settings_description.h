@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/coil_current.h"
 #include "model/datagram_decoding.h"
 #include "model/register_words.h"
 
@@ -25,5 +26,11 @@ inline constexpr std::string_view NoEntryText = "(no entry)";
 // one, a check as 0 or 1, a spin box's value as a signed number:
 //   TBL="16 clocks" CHM="standard" RNDTF=0 TOFF=0 HDEC="16 clocks" HEND=0 HSTR=1
 std::string describeSettings(const DecodedRegister& decoded, const EntryCaptions& captions);
+
+// The settings of a configuration's word: DRVCTRL in the form that the
+// configuration's DRVCONF sets (PHA=0 CA=248 PHB=1 CB=0 with SDOFF set),
+// every other word as describeSettings.
+std::string describeConfigurationWord(const DecodedRegister& decoded, DrvCtrlForm drvCtrlForm,
+                                      const EntryCaptions& captions);
 
 } // namespace travix

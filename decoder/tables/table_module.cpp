@@ -207,7 +207,19 @@ std::string frameSource() {
         frames.push_back(number(bits));
     return "# The frames the chip is written in, in bits.\n"
            "FRAME_BITS = " +
-           pyTuple(frames) + "\n";
+           pyTuple(frames) +
+           "\n"
+           "\n"
+           "# The notes on a frame the chip takes other than whole, as the tool says\n"
+           "# them: '%' formats of the padding in hexadecimal and of the frame's bits.\n"
+           "PADDING_NOTE = " +
+           pyString(paddingNote("%s")) +
+           "\n"
+           "DAISY_CHAIN_NOTE = " +
+           pyString(daisyChainNote("%d")) +
+           "\n"
+           "FRAME_LENGTH_NOTE = " +
+           pyString(frameLengthNote("%d")) + "\n";
 }
 
 } // namespace

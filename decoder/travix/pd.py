@@ -481,22 +481,17 @@ class Decoder(srd.Decoder):
     def note_frame(self, ss, es, mosi, frame, count, chain):
         # A frame the chip takes whole, but for its padding or its length.
         if count not in FRAME_BITS:
-            if chain:
-                why = ('the last %d bits are the datagram of the chip next to MOSI, the %d '
-                       'before them the far chip\'s (a daisy chain)' % (UNIT, UNIT))
-            else:
-                why = ('its last %d bits are the datagram the chip next to MOSI keeps (a daisy '
-                       'chain, or a frame cut short)' % UNIT)
-            self.warn(ss, es, ['Frame of %d bits: %s.' % (count, why), 'Frame of %d bits' % count,
+            # The tool's words for the same frame, from the table module.
+            note = tables.DAISY_CHAIN_NOTE if chain else tables.FRAME_LENGTH_NOTE
+            self.warn(ss, es, [note % count, 'Frame of %d bits' % count,
                                '%d bits' % count], ANN_NOTE)
             return
         padding = frame >> UNIT
         if padding:
             width = count - UNIT
+            digits = '%0*X' % ((width + 3) // 4, padding)
             self.warn(mosi[count - 1][1], mosi[UNIT][2], [
-                'Padding %0*X, not 0: the chip keeps the last %d bits, shown as the datagram.'
-                % ((width + 3) // 4, padding, UNIT), 'Padding %0*X, not 0' % ((width + 3) // 4,
-                                                                          padding),
+                tables.PADDING_NOTE % digits, 'Padding %s, not 0' % digits,
                 'Padding', 'P'], ANN_NOTE)
 
     def frame(self, bits, words, values, index, word_size):

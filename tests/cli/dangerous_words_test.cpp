@@ -10,16 +10,17 @@
 
 namespace {
 
-// TOFF 0, TST set, bit 7 of SGCSCONF, and bits 31..20 with TST again.
-const std::string DangerousFive = "03FFFF\n080180\n0A0000\n0C0094\nFFFFFFFF\n";
+// TOFF 0, TST set, bit 7 of SGCSCONF, and bits 31..20 with TST again (SDOFF
+// clear, so that DRVCTRL is read in its step/direction form).
+const std::string DangerousFive = "03FFFF\n080180\n0A0000\n0C0094\nFFFFFF7F\n";
 
 const std::string HeaderNotes =
     "travix-datagram: standard input line 2: note: 080180: TOFF 0: the driver is disabled\n"
     "travix-datagram: standard input line 4: note: 0C0094: bit 7 holds no setting\n"
-    "travix-datagram: standard input line 5: note: FFFFFFFF: TST set: test mode, not for a "
+    "travix-datagram: standard input line 5: note: FFFFFF7F: TST set: test mode, not for a "
     "running machine\n"
-    "travix-datagram: standard input line 5: note: FFFFFFFF: bits 11, 3..0 hold no setting\n"
-    "travix-datagram: standard input line 5: note: FFFFFFFF: bits 31..20 set: a datagram has "
+    "travix-datagram: standard input line 5: note: FFFFFF7F: bits 11, 3..0 hold no setting\n"
+    "travix-datagram: standard input line 5: note: FFFFFF7F: bits 31..20 set: a datagram has "
     "bits 19..0 only\n";
 
 TEST(DangerousWords, HeaderNamesEachWithItsPlaceAndStillWritesTheHeader) {

@@ -58,7 +58,7 @@ const std::string DrvctrlFullstep =
 const std::string Drvctrl3FFFF = "03FFFF: DRVCTRL\n"
                                  "  INTPOL  CheckDrvCtrlIntpol            1  code:1\n"
                                  "  DEDGE   CheckDrvCtrlDEdge             1  code:1\n"
-                                 "  MRES    CbDrvCtrlMRes               #-7  code:15   (no entry)\n"
+                                 "  MRES    CbDrvCtrlMRes           code:15  code:15   (no entry)\n"
                                  "  This can also be coil current data.\n";
 
 const std::string Sgcsconf = "0C7F1F: SGCSCONF\n"
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                 0},
         CsvCase{"Quoted_fields_with_commas_and_quotes",
                 "data",
-                "\"a,\"\"b\",\"data\"\n\"x,y\",\"0x8\"\n",
+                "\"a,\"\"b\",\"data\"\n\"x,y\",\"0x000008\"\n",
                 {"000008"},
                 "",
                 0},
@@ -408,13 +408,13 @@ INSTANTIATE_TEST_SUITE_P(
                 1},
         CsvCase{"Empty_field",
                 "2",
-                "1,8\n2, \n",
+                "1,000008\n2, \n",
                 {"000008"},
                 "travix-datagram: standard input line 2: the column 2 is empty\n",
                 1},
         CsvCase{"Field_that_is_no_datagram",
                 "2",
-                "1,8\n2,0xZZ\n",
+                "1,000008\n2,0xZZ\n",
                 {"000008"},
                 "travix-datagram: standard input line 2: \"0xZZ" + NotADatagram,
                 1},
@@ -553,11 +553,10 @@ TEST(DecodeReply, GivesTheFlagsAndTheReadoutOfTheRdselGiven) {
                         "    OT      overtemperature shutdown\n");
 }
 
-TEST(DecodeReply, RefusesStandardInputAndAnRdselOutsideItsRange) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"decode", "--reply"},
-                                                 {"decode", "--reply", "-"},
-                                                 {"decode", "--reply", "--rdsel", "4", "1"},
-                                                 {"decode", "--rdsel", "x"}}) {
+TEST(DecodeReply, RefusesAnRdselOutsideItsRange) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"decode", "--reply", "--rdsel", "4", "1"},
+          {"decode", "--rdsel", "x"}}) {
         const ToolRun run = runTool(args);
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_EQ(run.out, "");
@@ -670,13 +669,14 @@ TEST(DecodeCoilCurrentChanges, ReportsTheCurrentsThatChangedPerChipAndForm) {
             drvCtrls.push_back(object);
     ASSERT_EQ(drvCtrls.size(), 6u);
     using nlohmann::json;
-    const json all{{"PHA", {{"value", 1}}},
-                   {"CA", {{"value", 120}}},
-                   {"PHB", {{"value", 1}}},
-                   {"CB", {{"value", 2}}}};
+    const json all{{"PHA", {{"value", 1}, {"code", 1}}},
+                   {"CA", {{"value", 120}, {"code", 120}}},
+                   {"PHB", {{"value", 1}, {"code", 1}}},
+                   {"CB", {{"value", 2}, {"code", 2}}}};
     EXPECT_EQ(drvCtrls[0]["settings"].size(), 4u);
-    EXPECT_EQ(drvCtrls[1]["settings"], (json{{"CA", {{"value", 120}, {"previous", 248}}},
-                                             {"CB", {{"value", 2}, {"previous", 1}}}}));
+    EXPECT_EQ(drvCtrls[1]["settings"],
+              (json{{"CA", {{"value", 120}, {"previous", 248}, {"code", 120}}},
+                    {"CB", {{"value", 2}, {"previous", 1}, {"code", 2}}}}));
     EXPECT_EQ(drvCtrls[2]["settings"], json::object());
     EXPECT_EQ(drvCtrls[3]["instance"], "spi-2");
     EXPECT_EQ(drvCtrls[3]["settings"], all);

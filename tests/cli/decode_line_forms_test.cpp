@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, DecodeMalformedLine,
     testing::Values(
         MalformedLineCase{"Transfer_of_five_bytes", "spi-1: FF 00 08 01 80",
-                          "the transfer holds 40 bits, more than the 32 a datagram has at most"},
+                          travix::daisyChainNote("40") +
+                              " A line holds one chip's datagram of at most 32 bits: decode the "
+                              "chain with the protocol decoder travix"},
         MalformedLineCase{"Twenty_bit_transfer_cut_into_bytes", "spi-1: 80 18",
                           "the transfer "
                           "holds 16" +
@@ -119,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "FFFFFFFF"},
         MalformedLineCase{"Word_of_two_digits_may_be_a_byte", "spi-1: 08",
                           "a word of two digits may be a single byte (the spi decoder's word size "
-                          "8) or a small word, and nothing before it in the capture tells which; " +
-                              std::string(travix::UnambiguousCaptureOptions)},
-        MalformedLineCase{"Single_bit", "10-13 spi-1: mosi-bits: \"1\"",
+                          "8) or a small word, and nothing before it in the capture tells which: "
+                          "give --wordsize 20 or 24, the spi decoder's word size"},
+        MalformedLineCase{"Single_bit_without_class", "spi-1: 1",
                           "a single bit of the spi decoder is no datagram; " +
                               std::string(travix::UnambiguousCaptureOptions)},
         MalformedLineCase{"Capture_line_without_data",

@@ -174,12 +174,26 @@ std::vector<std::string> randomWords(std::size_t count, std::uint32_t mask,
     return words;
 }
 
+// The words without DRVCONF's: a DRVCONF sets the form of the DRVCTRL words
+// after it, which a run of one word alone cannot know.
+std::vector<std::string> withoutDrvConf(std::vector<std::string> words) {
+    std::erase_if(words, [](const std::string& word) {
+        return (std::stoul(word, nullptr, 16) >> 17 & 7) == 7;
+    });
+    return words;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Writers, DecodeRun,
     testing::Values(
-        RunCase{"Datagrams", {}, false, true, randomWords(1500, 0xFFFFF)},
-        RunCase{"Datagrams_json", {"--json"}, true, true, randomWords(1500, 0xFFFFF)},
-        RunCase{"Datagrams_with_bits_above_20", {}, false, true, randomWords(100, 0xFFFFFFFF)},
+        RunCase{"Datagrams", {}, false, true, withoutDrvConf(randomWords(1500, 0xFFFFF))},
+        RunCase{
+            "Datagrams_json", {"--json"}, true, true, withoutDrvConf(randomWords(1500, 0xFFFFF))},
+        RunCase{"Datagrams_with_bits_above_20",
+                {},
+                false,
+                true,
+                withoutDrvConf(randomWords(100, 0xFFFFFFFF))},
         RunCase{"Replies_at_rdsel_0",
                 {"--reply", "--rdsel", "0"},
                 false,

@@ -195,7 +195,8 @@ TEST_P(TwoAxesHeaders, CompileIntoOneProgramWithEachAxissWords) {
         GetParam(), {{"x_axis.h", x.out}, {"y_axis.h", y.out}}, {{"program", TwoAxesProgram}});
     ASSERT_TRUE(run.compiled) << run.command << '\n' << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "204 309\n94557 9fff7\na8202 aef6f\nc7f1f d7f1f\nef040 ff7f0\n");
+    // The second axis's DRVCONF sets SDOFF: it is written first.
+    EXPECT_EQ(run.output, "204 ff7f0\n94557 309\na8202 9fff7\nc7f1f aef6f\nef040 d7f1f\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, TwoAxesHeaders, testing::Values(C99, Cxx),

@@ -9,6 +9,7 @@
 #include "model/page_word.h"
 #include "model/register_file.h"
 #include "model/sense_resistance.h"
+#include "model/setting_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -245,7 +246,7 @@ TEST(SharedRoundTrip, DecodedValuesAndCaptionsReadBackAsTheSameSetting) {
                     if (!std::regex_match(line, match, row) || match[1].str() != setting.field)
                         continue;
                     found = true;
-                    EXPECT_EQ(match[2].str(), cli::valueText(setting, value)) << line;
+                    EXPECT_EQ(match[2].str(), cli::valueText(layout, value)) << line;
                     std::vector<std::string> texts{match[2].str()};
                     if (match[3].matched)
                         texts.push_back(match[3].str());
@@ -260,6 +261,44 @@ TEST(SharedRoundTrip, DecodedValuesAndCaptionsReadBackAsTheSameSetting) {
             }
         }
     }
+}
+
+// A list code without entry (MRES 9..15) prints as its code in the value
+// column, which encode reads back as the same word; a caption-less "#-3" would
+// be refused.
+TEST(SharedRoundTrip, ListCodesWithoutEntryReadBackByTheirCode) {
+    const std::regex row(R"re(^  (\S+) +\S+ +(\S+)  code:\S+ +\(no entry\)$)re");
+    int seen = 0;
+    for (RegisterId id : AllRegisters) {
+        const std::string name(registerInfo(id).name);
+        for (const FieldLayout& layout : registerLayout(id)) {
+            const Setting& setting = layout.setting;
+            if (setting.kind != SettingKind::List)
+                continue;
+            for (std::uint32_t code = 0; code < (std::uint32_t{1} << settingCodeWidth(layout));
+                 ++code) {
+                if (cli::entryCaption(setting, settingValueOfCode(layout, code)))
+                    continue;
+                const std::string given =
+                    std::string(setting.field) + "=code:" + std::to_string(code);
+                const std::string word = runTool({"encode", name, given}).out.substr(0, 6);
+                std::istringstream lines(runTool({"decode", word}).out);
+                std::smatch match;
+                for (std::string line; std::getline(lines, line);) {
+                    if (!std::regex_match(line, match, row) || match[1].str() != setting.field)
+                        continue;
+                    ++seen;
+                    EXPECT_EQ(match[2].str(), "code:" + std::to_string(code)) << line;
+                    EXPECT_EQ(
+                        runTool({"encode", name, std::string(setting.field) + "=" + match[2].str()})
+                            .out.substr(0, 6),
+                        word)
+                        << line;
+                }
+            }
+        }
+    }
+    EXPECT_GE(seen, 7); // MRES 9..15 at least
 }
 
 // An empty value is refused for every setting, whatever its kind.

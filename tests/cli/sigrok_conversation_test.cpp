@@ -230,10 +230,10 @@ TEST_F(SigrokConversation, ADrvctrlWrittenAfterADrvconfWithSdoffCarriesCoilCurre
     EXPECT_EQ(objects[1]["settings"]["MRES"]["code"], 1);
     EXPECT_EQ(objects[3]["register"], "DRVCTRL");
     EXPECT_EQ(objects[3]["form"], "coil current");
-    EXPECT_EQ(objects[3]["settings"], (nlohmann::json{{"PHA", {{"value", 1}}},
-                                                      {"CA", {{"value", 248}}},
-                                                      {"PHB", {{"value", 1}}},
-                                                      {"CB", {{"value", 1}}}}));
+    EXPECT_EQ(objects[3]["settings"], (nlohmann::json{{"PHA", {{"value", 1}, {"code", 1}}},
+                                                      {"CA", {{"value", 248}, {"code", 248}}},
+                                                      {"PHB", {{"value", 1}, {"code", 1}}},
+                                                      {"CB", {{"value", 1}, {"code", 1}}}}));
     EXPECT_EQ(objects[5]["form"], "step/direction");
 }
 
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "nothing tells the MOSI line from the MISO line; " + Options},
                     RefusedCase{"Every_level_without_A", 24, "", "", Options},
                     RefusedCase{"Single_bits", 24, "", "-l 4 -A spi=mosi-bits:miso-bits",
-                                "a single bit of the spi decoder is no datagram; " + Options},
+                                std::string(travix::NoTransferLinesRefusal)},
                     RefusedCase{"Single_bytes_at_word_size_8", 24, "", "-A spi=mosi-data",
                                 "may be a single byte (the spi decoder's word size 8)"},
                     RefusedCase{"Two_byte_transfers_of_20_bit_frames", 20, "",

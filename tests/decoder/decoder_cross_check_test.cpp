@@ -161,9 +161,9 @@ std::set<std::string> valueTexts(const travix::Assignments& assignments) {
 }
 
 // The settings as the tool prints them: a list's entry by its caption.
-std::set<std::string> toolSettings(const nlohmann::json& decoded) {
+std::set<std::string> toolSettings(const nlohmann::json& settings) {
     std::set<std::string> texts;
-    for (const auto& [field, setting] : decoded["settings"].items()) {
+    for (const auto& [field, setting] : settings.items()) {
         std::string value;
         if (!setting.contains("caption"))
             value = std::to_string(setting["value"].get<int>());
@@ -195,27 +195,35 @@ void expectWrite(const travix::DecodedWrite& write, std::uint32_t datagram,
     }
     const std::string name = tool["register"].get<std::string>();
     if (const auto* unknown = std::get_if<travix::DrvCtrlOfUnknownForm>(&write)) {
-        // Both readings, each labelled: the tool's step/direction settings
-        // and the model's coil currents.
+        // Both readings, each labelled, as the tool gives them, and its
+        // coil currents the model's.
         EXPECT_EQ(name, "DRVCTRL");
+        EXPECT_TRUE(tool["form"].is_null()) << tool.dump();
         EXPECT_TRUE(
             texts.at(0).starts_with(chip + "DRVCTRL " + hex6(unknown->word) + " form unknown"))
             << texts.at(0);
-        EXPECT_EQ(longestTexts(annotations, 1), labelled(StepDirection, toolSettings(tool)));
+        EXPECT_EQ(longestTexts(annotations, 1),
+                  labelled(StepDirection, toolSettings(tool["readings"][StepDirection])));
+        EXPECT_EQ(toolSettings(tool["readings"][StepDirection]), toolSettings(tool["settings"]));
         EXPECT_EQ(longestTexts(annotations, 1, "other-reading"),
-                  labelled(CoilCurrent,
-                           valueTexts(travix::CoilCurrentDatagram(unknown->word).assignments)));
+                  labelled(CoilCurrent, toolSettings(tool["readings"][CoilCurrent])));
+        EXPECT_EQ(toolSettings(tool["readings"][CoilCurrent]),
+                  valueTexts(travix::CoilCurrentDatagram(unknown->word).assignments));
     } else if (const auto* coils = std::get_if<travix::CoilCurrentDatagram>(&write)) {
         EXPECT_EQ(name, "DRVCTRL");
+        EXPECT_EQ(tool["form"], CoilCurrent);
         EXPECT_EQ(texts.at(0), chip + "DRVCTRL " + hex6(datagram) + " " + CoilCurrent);
-        EXPECT_EQ(longestTexts(annotations, 1), valueTexts(coils->assignments));
+        EXPECT_EQ(longestTexts(annotations, 1), toolSettings(tool["settings"]));
+        EXPECT_EQ(toolSettings(tool["settings"]), valueTexts(coils->assignments));
     } else {
         const auto& decoded = std::get<travix::DecodedRegister>(write);
         EXPECT_EQ(name, travix::registerInfo(decoded.id).name);
         EXPECT_EQ(texts.at(0),
                   chip + name + " " + hex6(datagram) +
                       (decoded.id == travix::RegisterId::DrvCtrl ? " " + StepDirection : ""));
-        EXPECT_EQ(longestTexts(annotations, 1), toolSettings(tool));
+        if (decoded.id == travix::RegisterId::DrvCtrl)
+            EXPECT_EQ(tool["form"], StepDirection);
+        EXPECT_EQ(longestTexts(annotations, 1), toolSettings(tool["settings"]));
     }
 }
 
@@ -281,9 +289,11 @@ class DecoderCrossCheck : public testing::TestWithParam<CrossCheckCase> {
     }
 };
 
-// travix-datagram decode --json on the datagrams, one object a datagram.
+// travix-datagram decode --json on the datagrams, one object a datagram, from
+// the SDOFF in effect at the start, as the decoder's options give it.
 std::vector<nlohmann::json> toolReading(const SigrokFolder& folder, const std::string& name,
-                                        const std::vector<Transfer>& transfers) {
+                                        const std::vector<Transfer>& transfers,
+                                        const travix::ConversationOptions& start) {
     const fs::path words = folder.path() / (name + ".txt");
     {
         std::ofstream out(words);
@@ -291,8 +301,11 @@ std::vector<nlohmann::json> toolReading(const SigrokFolder& folder, const std::s
             out << hex6(transfer.datagram) << '\n';
     }
     const fs::path json = folder.path() / (name + ".json");
-    const std::string command =
-        "'" TRAVIX_DATAGRAM "' decode --json <'" + words.string() + "' >'" + json.string() + "'";
+    const std::string sdoff = start.stepDirectionOff
+                                  ? std::string(" --sdoff ") + (*start.stepDirectionOff ? "1" : "0")
+                                  : "";
+    const std::string command = "'" TRAVIX_DATAGRAM "' decode --json" + sdoff + " <'" +
+                                words.string() + "' >'" + json.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<nlohmann::json> tool;
     std::istringstream lines(contentOf(json));
@@ -358,11 +371,11 @@ TEST_P(DecoderCrossCheck, EveryWriteAndReplyAgreesWithTheToolAndTheModel) {
 
     Remarks remarks;
     expectChip(conversation, byTransfer(annotations, false, &remarks),
-               toolReading(folder, "near", conversation), c.start, "");
+               toolReading(folder, "near", conversation, c.start), c.start, "");
     if (c.chain) {
         // The options tell what is in effect for the chip next to MOSI only.
-        expectChip(far, byTransfer(annotations, true, nullptr), toolReading(folder, "far", far), {},
-                   FarChip);
+        expectChip(far, byTransfer(annotations, true, nullptr), toolReading(folder, "far", far, {}),
+                   {}, FarChip);
         EXPECT_EQ(remarks.notes, Transfers) << "a note on each frame's length";
     } else {
         EXPECT_EQ(remarks.notes, padded) << "a note on each padding that is not 0";

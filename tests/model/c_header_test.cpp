@@ -68,6 +68,24 @@ TEST(CHeader, HoldsTheConstantsTheirSettingsAndTheWriteOrder) {
               "#endif /* TRAVIX_REGISTERS_H */\n");
 }
 
+// With SDOFF set the chip reads DRVCTRL as coil currents once DRVCONF is
+// written: the comment says so, and the array writes DRVCONF first.
+TEST(CHeader, WritesDrvConfFirstWhenItsSdoffMakesDrvCtrlCoilCurrents) {
+    const std::string header =
+        cHeaderText({0x3E1F0, 0x80181, 0xA0000, 0xC0005, 0xE0080}, numberedCaption);
+    EXPECT_NE(header.find("/* DRVCTRL (coil current): PHA=1 CA=240 PHB=1 CB=240 */\n"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(header.find("DRVCONF first,\n * since its SDOFF=1 makes the chip read DRVCTRL as "
+                          "coil currents"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(header.find("= {\n    TRAVIX_DRVCONF,\n    TRAVIX_DRVCTRL,\n    TRAVIX_CHOPCONF,\n"
+                          "    TRAVIX_SMARTEN,\n    TRAVIX_SGCSCONF,\n};"),
+              std::string::npos)
+        << header;
+}
+
 TEST(CHeader, RefusesAWordOfAnotherRegister) {
     Words words = InitialWords;
     words[4] = 0x80180;
@@ -134,6 +152,16 @@ void PrintTo(const HeaderCompileCase& row, std::ostream* out) {
     *out << row.compiler.name << ' ' << row.configuration.name;
 }
 
+// The order the header's array writes the words in: the registers' order, or
+// DRVCONF first when its SDOFF is set (bit 7).
+std::array<RegisterId, 5> writeOrder(const std::array<RegisterWord, 5>& words) {
+    if ((words[std::size_t(RegisterId::DrvConf)] >> 7 & 1) == 0)
+        return {RegisterId::DrvCtrl, RegisterId::ChopConf, RegisterId::SmartEn,
+                RegisterId::SgcsConf, RegisterId::DrvConf};
+    return {RegisterId::DrvConf, RegisterId::DrvCtrl, RegisterId::ChopConf, RegisterId::SmartEn,
+            RegisterId::SgcsConf};
+}
+
 // Captions that would end, nest or splice a comment if they reached it as they are.
 std::optional<std::string> hostileCaption(const Setting&, int index) {
     static const char* const Captions[] = {"*/ int broken;", "/* nested", "line ?\?/", "a\\",
@@ -171,10 +199,13 @@ TEST_P(CompiledHeader, PrintsTheWords) {
     ASSERT_TRUE(run.compiled) << run.command << '\n' << run.output << "\nin the header\n" << header;
     ASSERT_EQ(run.status, 0) << run.output;
 
+    // With SDOFF set, DRVCONF is written first, so that DRVCTRL is read as coil currents.
     std::ostringstream expected;
-    for (RegisterId id : AllRegisters) {
+    for (std::size_t i = 0; i < AllRegisters.size(); ++i) {
+        const RegisterWord constant = configuration.words[i];
+        const RegisterId id = writeOrder(configuration.words)[i];
         const RegisterWord word = configuration.words[std::size_t(id)];
-        expected << registerInfo(id).name << ' ' << std::hex << word << ' ' << word << std::dec
+        expected << registerInfo(id).name << ' ' << std::hex << constant << ' ' << word << std::dec
                  << '\n';
     }
     EXPECT_EQ(run.output, expected.str());
@@ -306,10 +337,10 @@ TEST_P(TwoAxes, CompileIntoOneProgramWithTheirOwnWords) {
     ASSERT_TRUE(run.compiled) << run.command << '\n' << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
     std::ostringstream expected;
-    for (RegisterWord word : x)
-        expected << "X " << std::hex << word << '\n';
-    for (RegisterWord word : y)
-        expected << "Y " << std::hex << word << '\n';
+    for (RegisterId id : writeOrder(x))
+        expected << "X " << std::hex << x[std::size_t(id)] << '\n';
+    for (RegisterId id : writeOrder(y))
+        expected << "Y " << std::hex << y[std::size_t(id)] << '\n';
     expected << std::hex << x[1] << ' ' << y[1] << '\n';
     EXPECT_EQ(run.output, expected.str());
 }

@@ -125,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "the transfer holds 16 bits, fewer than a datagram's 20; a 20-bit transfer "
                     "split into bytes loses its last bits: decode it with wordsize=20"},
         RefusalCase{"Five_bytes", "spi-1: 08 01 80 00 00",
-                    "the transfer holds 40 bits, more than the 32 a datagram has at most"},
+                    "Frame of 40 bits: the last 20 bits are the datagram of the chip next to "
+                    "MOSI, the 20 before them the far chip's (a daisy chain). A line holds one "
+                    "chip's datagram of at most 32 bits: decode the chain with the protocol "
+                    "decoder travix"},
         RefusalCase{"Bytes_run_together", "spi-1: 0801 80",
                     "\"0801\" is not a byte: a transfer of several words is read as bytes, two "
                     "hexadecimal digits each"},

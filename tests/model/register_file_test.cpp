@@ -298,6 +298,19 @@ TEST(RegisterFileWriting, CommentsListTheSettingsInAlignedColumns) {
               "RSENSE   0.30000000000000004  # ohms\n");
 }
 
+// The file's DRVCONF sets the form its DRVCTRL is commented in.
+TEST(RegisterFileWriting, CommentsDrvCtrlInTheFormItsDrvConfSets) {
+    const EntryCaptions captions = numberedCaption;
+    const auto drvCtrlComment = [&](RegisterWord drvConf) {
+        const std::string text = registerFileText(
+            fileOf({{RegisterId::DrvCtrl, 0x3E1F0}, {RegisterId::DrvConf, drvConf}}), &captions);
+        const std::size_t start = text.find("DRVCTRL");
+        return text.substr(text.find("# ", start), text.find('\n', start) - text.find("# ", start));
+    };
+    EXPECT_EQ(drvCtrlComment(0xE0080), "# PHA=1 CA=240 PHB=1 CB=240");
+    EXPECT_EQ(drvCtrlComment(0xE0000), "# INTPOL=0 DEDGE=1 MRES=\"MRES entry 8\"");
+}
+
 TEST(RegisterFileWriting, ACaptionCannotBreakItsLine) {
     const EntryCaptions captions = [](const Setting&, int) {
         return std::optional<std::string>("two\nlines\r");
