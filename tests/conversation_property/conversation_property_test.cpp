@@ -126,28 +126,7 @@ const Rendering Renderings[] = {
 // reported as expected; one that passes at the fixed seed fails the test, so
 // that the list is emptied as the faults are mended.
 const std::map<std::string, std::string> KnownFaults = {
-    {"csv_bytes/decode", "a column of lone bytes (0x0E, 0x55, 0xEA for 0E55EA) reads as the "
-                         "DRVCTRL words 00000E, 000055, 0000EA with no message"},
-    {"transfers_padded_bytes/decode",
-     "a 24-bit frame with padding 1 before 0E55EA reads as the word 1E55EA, not the datagram "
-     "the chip keeps"},
-    {"transfers_padded_bytes/header", "padding bits reach the constants (CHOPCONF 684E18 for "
-                                      "the kept 084E18)"},
-    {"transfers_padded_words_of_24/decode", "as transfers_padded_bytes/decode"},
     {"transfers_padded_words_of_24/header", "as transfers_padded_bytes/header"},
-    {"transfers_20_bits_words_of_20/header",
-     "refuses the whole capture at its first one-word reply (\"give --wordsize 20 or 24\"), "
-     "though it uses only the writes, and takes no --wordsize"},
-    {"transfers_20_bits_words_of_20/encode", "as transfers_20_bits_words_of_20/header"},
-    {"transfers_20_bits_words_of_20_mode_3/header", "as transfers_20_bits_words_of_20/header"},
-    {"transfers_20_bits_words_of_20_mode_3/encode", "as transfers_20_bits_words_of_20/header"},
-    {"transfers_24_bits_words_of_24/header",
-     "as transfers_20_bits_words_of_20/header, for a reply below 10000 (\"E29A0\")"},
-    {"transfers_24_bits_words_of_24/encode", "as transfers_24_bits_words_of_24/header"},
-    {"data_24_bits_words_of_24/header", "as transfers_24_bits_words_of_24/header"},
-    {"data_24_bits_words_of_24/encode", "as transfers_24_bits_words_of_24/header"},
-    {"data_20_bits_words_of_20/header", "as transfers_20_bits_words_of_20/header"},
-    {"data_20_bits_words_of_20/encode", "as transfers_20_bits_words_of_20/header"},
     {"transfers_glitched_24_bits_bytes/decode",
      "a refused transfer (16 bits in bytes) may have been a DRVCONF, yet the next reply is read "
      "with the RDSEL from before it"},
@@ -161,6 +140,8 @@ const std::map<std::string, std::string> LostInTheLines = {
      "\"E55E\", the line of the 20-bit datagram 00E55E"},
     {"transfers_24_bits_words_of_20_said_24/decode", "as transfers_24_bits_words_of_20/decode, "
                                                      "and --wordsize 24 misreads the replies"},
+    {"transfers_24_bits_words_of_20/encode", "as transfers_24_bits_words_of_20/decode"},
+    {"transfers_24_bits_words_of_20_said_24/encode", "as transfers_24_bits_words_of_20/decode"},
 };
 
 constexpr int TransfersPerConversation = 40;

@@ -114,8 +114,11 @@ std::vector<std::string> judgeDecode(const CommandRun& run, const DrawnCapture& 
             // A MISO line read as a write, said so: the frame's MISO bits.
             bool said = false;
             for (const DrawnFrame& frame : capture.frames)
-                said =
-                    said || (takenAsWrite && item.contains("word") && item["word"] == frame.miso);
+                // A 24-bit frame's MISO bits lose their top four as padding, said too.
+                said = said || (takenAsWrite && item.contains("word") &&
+                                (item["word"] == frame.miso ||
+                                 (frame.clocks == 24 && item["word"] == (frame.miso & 0xFFFFFu) &&
+                                  run.err.find("Padding") != std::string::npos)));
             if (!said)
                 faults.push_back("line " + item.value("line", nlohmann::json(0)).dump() +
                                  ": a word no frame holds, with no message: " +
