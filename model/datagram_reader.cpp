@@ -334,9 +334,11 @@ LineReading DatagramReader::readCapture(std::string_view text, const CaptureLine
     CaptureFacts facts{line.instance, line.samples, line.direction == CaptureDirection::Mosi,
                        classless && !oneWord};
     if (line.direction != CaptureDirection::Miso) {
-        // A frame of 24 bits: three bytes, or one word at word size 24.
+        // A frame of 24 bits: three bytes, or one word at word size 24, which
+        // a word wider than a datagram shows as well as --wordsize does.
         const bool paddedFrame =
-            oneWord ? captureWordBits_ == LongestFrame && line.value <= LongestFrameMask
+            oneWord ? (captureWordBits_ == LongestFrame || instance.wordsAbove20Bits) &&
+                          line.value <= LongestFrameMask
                     : line.tokens * 8 == static_cast<std::size_t>(LongestFrame);
         std::uint32_t word = line.value;
         if (paddedFrame && word > DatagramMask) {

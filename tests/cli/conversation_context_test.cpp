@@ -392,6 +392,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 0,
                                 {"000204 "},
                                 PaddingNote},
+                    ContextCase{"A_word_wider_than_a_datagram_shows_the_frame_of_24",
+                                {"decode", "--json"},
+                                "1-72 spi-1: miso-data: \"C3A510\"\n"
+                                "1-72 spi-1: mosi-data: \"A00204\"\n",
+                                0,
+                                {"\"datagram\":\"000204\""},
+                                PaddingNote},
                     ContextCase{"A_word_without_frame_keeps_its_bits",
                                 {"decode", "--json"},
                                 "A00204\n",

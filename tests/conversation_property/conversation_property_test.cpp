@@ -126,7 +126,6 @@ const Rendering Renderings[] = {
 // reported as expected; one that passes at the fixed seed fails the test, so
 // that the list is emptied as the faults are mended.
 const std::map<std::string, std::string> KnownFaults = {
-    {"transfers_padded_words_of_24/header", "as transfers_padded_bytes/header"},
     {"transfers_glitched_24_bits_bytes/decode",
      "a refused transfer (16 bits in bytes) may have been a DRVCONF, yet the next reply is read "
      "with the RDSEL from before it"},
