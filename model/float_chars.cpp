@@ -31,6 +31,9 @@ void replacePoint(std::string& text, std::string_view from, std::string_view to)
 }
 
 std::string printed(const char* format, int precision, double value) {
+    // Not every C library signs a NaN's text (mingw-w64's does not); to_chars does.
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
     const int size = std::snprintf(nullptr, 0, format, precision, value);
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
     std::snprintf(text.data(), text.size(), format, precision, value);
