@@ -18,6 +18,9 @@ cmake/wine-run.sh "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>&1
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+# wine now and then fails to start a test's process under load (it ends at
+# once, with no output): the preset runs a failed test once more, and a fault
+# of the tool fails both runs.
 ctest --preset windows
 
 scripts/build-windows.sh
