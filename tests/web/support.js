@@ -1,4 +1,4 @@
-// What every spec of the page shares: the page opened from its file, the
+// What every test file of the page shares: the page opened from its file, the
 // user actions of user_actions.json played on it, and the native tool that
 // says what the window gives.
 const { expect } = require('@playwright/test');

@@ -4,16 +4,16 @@
 // the model's bindings (Module, once the WebAssembly is ready). This script
 // holds no caption, entry, range or position, and no register rule.
 
-// The window's parts of each register, in register order: its page and the
+// The controls of each register, in register order: its page and the
 // register display's two fields, as the window finds them by name.
-const RegisterParts = [
+const RegisterControls = [
     {page: 'TabDrvCtrl', hex: 'StaticDrvCtrlHex', binary: 'StaticDrvCtrlBin'},
     {page: 'TabChopConf', hex: 'StaticChopConfHex', binary: 'StaticChopConfBin'},
     {page: 'TabSmartEn', hex: 'StaticSmartEnHex', binary: 'StaticSmartEnBin'},
     {page: 'TabSgsConf', hex: 'StaticSGSConfHex', binary: 'StaticSGSConfBin'},
     {page: 'TabDrvConf', hex: 'StaticDrvConfHex', binary: 'StaticDrvConfBin'},
 ];
-const Parts = {
+const Controls = {
     form: 'FormConfigTravik',
     display: 'GrpRegisterDisplay',
     pages: 'PageControl',
@@ -222,7 +222,7 @@ const travixPage = (() => {
 
     // ---- Pages and their keys ---------------------------------------------
 
-    const tabs = () => [...element(Parts.pages).querySelectorAll('[role=tab]')];
+    const tabs = () => [...element(Controls.pages).querySelectorAll('[role=tab]')];
     function selectPage(index, focus) {
         const all = tabs();
         all.forEach((tab, i) => {
@@ -240,7 +240,7 @@ const travixPage = (() => {
     }
 
     function wirePages() {
-        const container = element(Parts.pages);
+        const container = element(Controls.pages);
         tabs().forEach((tab, i) => tab.addEventListener('click', () => selectPage(i, true)));
         container.querySelector('[role=tablist]').addEventListener('keydown', (event) => {
             const keys = {ArrowRight: 1, ArrowLeft: -1};
@@ -337,7 +337,7 @@ const travixPage = (() => {
         dialog.classList.add('feature');
         const frame = document.createElement('iframe');
         frame.srcdoc = travixFeaturePage;
-        frame.title = widgets.get(Parts.logo).accessibleName;
+        frame.title = widgets.get(Controls.logo).accessibleName;
         dialog.setAttribute('aria-label', frame.title);
         const buttons = document.createElement('div');
         buttons.classList.add('buttons');
@@ -416,9 +416,9 @@ const travixPage = (() => {
     }
 
     // RSense, the decimal spin box: its limits and step are the form's.
-    const senseField = () => element(Parts.senseResistance);
+    const senseField = () => element(Controls.senseResistance);
     const senseLimits = () => {
-        const w = widgets.get(Parts.senseResistance);
+        const w = widgets.get(Controls.senseResistance);
         return [w.minValue, w.maxValue];
     };
     const senseValue = () => model.decimalSpinValue(senseField().value, senseLimits()[0]);
@@ -436,8 +436,8 @@ const travixPage = (() => {
         const current = model.currentTexts(value,
             readSetting(settingWithField(CurrentScaleField)),
             readSetting(settingWithField(SenseRangeField)));
-        element(Parts.rmsCurrent).value = current.rms;
-        element(Parts.peakCurrent).value = current.peak;
+        element(Controls.rmsCurrent).value = current.rms;
+        element(Controls.peakCurrent).value = current.peak;
     }
 
     // A page's handler: every change recomposes its word.
@@ -447,8 +447,8 @@ const travixPage = (() => {
         const word = model.composeWord(index, valuesOf(index));
         words[index] = word;
         const shown = model.displayTexts(word);
-        element(RegisterParts[index].hex).value = shown.hex;
-        element(RegisterParts[index].binary).value = shown.binary;
+        element(RegisterControls[index].hex).value = shown.hex;
+        element(RegisterControls[index].binary).value = shown.binary;
         showCurrent();
     }
 
@@ -471,7 +471,7 @@ const travixPage = (() => {
     }
 
     async function decode() {
-        const result = model.decodeDatagram(element(Parts.decoderField).value);
+        const result = model.decodeDatagram(element(Controls.decoderField).value);
         if (result.loaded) await loadRegister(result.loaded, result.message);
         else await message(result.message);
     }
@@ -692,13 +692,13 @@ const travixPage = (() => {
             menu.append(line);
         };
         const selected = window.getSelection()?.toString();
-        item(Parts.copy, () => copyText((selected || field?.value || '').trim()), field != null);
+        item(Controls.copy, () => copyText((selected || field?.value || '').trim()), field != null);
         separator();
-        item(Parts.copyAll, copyAllDatagrams);
+        item(Controls.copyAll, copyAllDatagrams);
         separator();
-        item(Parts.open, openRegisterFile);
-        item(Parts.save, saveRegisterFile);
-        item(Parts.exportHeader, exportCHeader);
+        item(Controls.open, openRegisterFile);
+        item(Controls.save, saveRegisterFile);
+        item(Controls.exportHeader, exportCHeader);
         Object.assign(menu.style, {left: `${x}px`, top: `${y}px`});
         document.body.append(menu);
         const entries = [...menu.querySelectorAll('[role=menuitem]')];
@@ -723,8 +723,8 @@ const travixPage = (() => {
     }
 
     function wireCommands() {
-        const display = element(Parts.display);
-        const fields = new Set(RegisterParts.flatMap((p) => [p.hex, p.binary]));
+        const display = element(Controls.display);
+        const fields = new Set(RegisterControls.flatMap((p) => [p.hex, p.binary]));
         display.addEventListener('contextmenu', (event) => {
             event.preventDefault();
             const field = fields.has(event.target.id) ? event.target : null;
@@ -766,10 +766,10 @@ const travixPage = (() => {
                 showSpinValue(element(w.name), model.integerSpinValue(String(w.value), w.minimum,
                     w.maximum));
         wireDecimalSpin(senseField());
-        showSenseValue(widgets.get(Parts.senseResistance).doubleValue);
-        wireHexField(element(Parts.decoderField));
-        element(Parts.decodeButton).addEventListener('click', decode);
-        element(Parts.logo).addEventListener('click', showFeaturePage);
+        showSenseValue(widgets.get(Controls.senseResistance).doubleValue);
+        wireHexField(element(Controls.decoderField));
+        element(Controls.decodeButton).addEventListener('click', decode);
+        element(Controls.logo).addEventListener('click', showFeaturePage);
         // As the window starts: the first page, every word composed in order.
         selectPage(0, false);
         layouts.forEach((_, index) => pageChanged(index));
@@ -785,7 +785,7 @@ const travixPage = (() => {
             node.style.left = node.style.top = '';
             element('page').append(node);
             document.title = root.caption;
-            const initial = widgets.get(Parts.pages).currentIndex ?? 0;
+            const initial = widgets.get(Controls.pages).currentIndex ?? 0;
             selectPage(initial, false);
             wirePages();
             wireCommands();
